@@ -1,0 +1,11 @@
+# One INTERFACE target carries the compile flags of every target.
+add_library(kelvan_flags INTERFACE)
+target_compile_options(kelvan_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+target_compile_definitions(kelvan_flags INTERFACE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+if(KELVAN_WERROR)
+  target_compile_options(kelvan_flags INTERFACE -Werror)
+endif()
+if(KELVAN_SANITIZE)
+  target_compile_options(kelvan_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(kelvan_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything with warnings as errors and runs
+# every test; then builds the widget-free core alone under AddressSanitizer
+# and UndefinedBehaviorSanitizer and runs its tests again.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$here/scripts/install-deps.sh"
+jobs="$(nproc)"
+
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVAN_WERROR=ON
+cmake --build "$here/build" -j "$jobs"
+
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVAN_WERROR=ON \
+      -DKELVAN_CORE_ONLY=ON -DKELVAN_SANITIZE=ON
+cmake --build "$here/build-asan" -j "$jobs"
+
+export QT_QPA_PLATFORM=offscreen
+status=0
+echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" || status=1
+echo "== all tests"
+ctest --test-dir "$here/build" --output-on-failure -j "$jobs" || status=1
+exit $status

@@ -1,0 +1,18 @@
+#include "app/Application.h"
+#include "app/Forms.h"
+#include "app/UKelvaneFirmWare.h"
+#include "common/UComon.h"
+#include "platform/ui/WidgetDialogs.h"
+
+int main(int argc, char** argv)
+{
+    KelvanApplication app(argc, argv);
+    KelvanApplication::setApplicationName(ProgramName);
+    KelvanApplication::setApplicationDisplayName(QStringLiteral("Kelvan"));
+    SetDialogs(std::make_unique<WidgetDialogs>());
+    CreateForms(KelvanApplication::applicationDirPath());
+    Forms.KelvaneFirmWare->show();
+    const int rc = KelvanApplication::exec();
+    DestroyForms();
+    return rc;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+// IO-Link slave access window.
+class TFIOLinkSlave : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFIOLinkSlave(QWidget* parent = nullptr);
+    void Set_Lang();
+    // Loads the project's document and shows the window modally; a document
+    // that cannot be read is reported and the window is not shown.
+    int Execute();
+};

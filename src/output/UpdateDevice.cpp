@@ -1,0 +1,8 @@
+#include "output/UpdateDevice.h"
+
+bool CompileAndSaveBanks(QWidget*)
+{
+    return true;
+}
+
+void GenerateIODD(QWidget*) {}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// Failure of a file or parse operation. Carries the path and the system's
+// reason; what() is the text shown to the user.
+class FileError : public std::runtime_error {
+public:
+    FileError(const QString& path, const QString& reason);
+    const QString& Path() const { return path_; }
+    const QString& Reason() const { return reason_; }
+    QString Text() const { return QString::fromUtf8(what()); }
+
+private:
+    QString path_;
+    QString reason_;
+};

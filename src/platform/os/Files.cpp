@@ -1,0 +1,126 @@
+#include "platform/os/Files.h"
+
+#include "platform/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Files {
+
+QString Join(const QString& dir, const QString& name)
+{
+    return dir + QLatin1Char('/') + name;
+}
+
+static bool StatPath(const QString& path, struct stat& st)
+{
+    const QByteArray p = QFile::encodeName(path);
+    return !p.isEmpty() && ::stat(p.constData(), &st) == 0;
+}
+
+bool Exists(const QString& path)
+{
+    struct stat st {};
+    return StatPath(path, st);
+}
+
+bool FileExists(const QString& path)
+{
+    struct stat st {};
+    return StatPath(path, st) && S_ISREG(st.st_mode);
+}
+
+bool DirExists(const QString& path)
+{
+    struct stat st {};
+    return StatPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool CreateDir(const QString& path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    return !p.isEmpty() && ::mkdir(p.constData(), 0777) == 0;
+}
+
+bool ForceDirs(const QString& path)
+{
+    return QDir().mkpath(path);
+}
+
+QStringList ListDirs(const QString& dir)
+{
+    QStringList result;
+    const QByteArray p = QFile::encodeName(dir);
+    DIR* d = ::opendir(p.constData());
+    if (d == nullptr)
+        return result;
+    while (dirent* e = ::readdir(d)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        if (DirExists(Join(dir, name)))
+            result << name;
+    }
+    ::closedir(d);
+    return result;
+}
+
+QString SystemReason(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(path, f.errorString());
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw FileError(path, f.errorString());
+    return data;
+}
+
+void WriteAtomic(const QString& path, const QByteArray& data)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray tmp = target + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        throw FileError(path, SystemReason(errno));
+    ::fchmod(fd, 0644);
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    int err = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            break;
+        }
+        p += n;
+        left -= n;
+    }
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::rename(tmp.constData(), target.constData()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(tmp.constData());
+        throw FileError(path, SystemReason(err));
+    }
+}
+
+}  // namespace Files

@@ -1,0 +1,40 @@
+#include "platform/ui/WidgetDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QString Caption()
+{
+    return QApplication::applicationDisplayName();
+}
+
+}  // namespace
+
+void WidgetDialogs::Error(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, Caption(), text, QMessageBox::Ok);
+}
+
+void WidgetDialogs::Warning(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, Caption(), text, QMessageBox::Ok);
+}
+
+void WidgetDialogs::Information(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, Caption(), text, QMessageBox::Ok);
+}
+
+bool WidgetDialogs::Question(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, Caption(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+QString WidgetDialogs::PickFolder(QWidget* parent, const QString& title, const QString& startDir)
+{
+    return QFileDialog::getExistingDirectory(parent, title, startDir);
+}

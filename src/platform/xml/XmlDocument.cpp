@@ -1,0 +1,125 @@
+#include "platform/xml/XmlDocument.h"
+
+#include "platform/Errors.h"
+#include "platform/os/Files.h"
+
+#include <sstream>
+
+namespace {
+
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration |
+                                 pugi::parse_pi | pugi::parse_doctype;
+
+// Line number (1-based) of a byte offset.
+int LineOf(const QByteArray& data, std::ptrdiff_t offset)
+{
+    int line = 1;
+    for (std::ptrdiff_t i = 0; i < offset && i < data.size(); ++i)
+        if (data[i] == '\n')
+            ++line;
+    return line;
+}
+
+struct ByteWriter : pugi::xml_writer {
+    QByteArray out;
+    void write(const void* data, size_t size) override
+    {
+        out.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+};
+
+}  // namespace
+
+void XmlDocument::Load(const QString& path)
+{
+    LoadText(Files::ReadAll(path), path);
+}
+
+void XmlDocument::LoadText(const QByteArray& data, const QString& name)
+{
+    doc_.reset();
+    const pugi::xml_parse_result r = doc_.load_buffer(data.constData(), static_cast<size_t>(data.size()), kParseFlags);
+    if (!r) {
+        doc_.reset();
+        throw FileError(name, QStringLiteral("line %1: %2").arg(LineOf(data, r.offset)).arg(QString::fromUtf8(r.description())));
+    }
+}
+
+void XmlDocument::Clear()
+{
+    doc_.reset();
+}
+
+pugi::xml_node XmlDocument::First() const
+{
+    return doc_.first_child();
+}
+
+pugi::xml_node XmlDocument::AddRoot(const char* name)
+{
+    return doc_.prepend_child(name);
+}
+
+void XmlDocument::AddComment(const char* text)
+{
+    doc_.append_child(pugi::node_comment).set_value(text);
+}
+
+QByteArray XmlDocument::ToBytes() const
+{
+    ByteWriter w;
+    doc_.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return w.out;
+}
+
+void XmlDocument::Save(const QString& path) const
+{
+    Files::WriteAtomic(path, ToBytes());
+}
+
+namespace Xml {
+
+pugi::xml_node Child(pugi::xml_node node, const char* name)
+{
+    if (!node)
+        return {};
+    return node.child(name);
+}
+
+std::optional<QString> ChildText(pugi::xml_node node, const char* name)
+{
+    const pugi::xml_node c = Child(node, name);
+    if (!c)
+        return std::nullopt;
+    return Text(c);
+}
+
+QString Text(pugi::xml_node node)
+{
+    return QString::fromUtf8(node.child_value());
+}
+
+std::optional<QString> Attr(pugi::xml_node node, const char* name)
+{
+    if (!node)
+        return std::nullopt;
+    const pugi::xml_attribute a = node.attribute(name);
+    if (!a)
+        return std::nullopt;
+    return QString::fromUtf8(a.value());
+}
+
+pugi::xml_node AddTextChild(pugi::xml_node parent, const char* name, const QString& text)
+{
+    pugi::xml_node c = parent.append_child(name);
+    if (!text.isEmpty())
+        c.text().set(text.toUtf8().constData());
+    return c;
+}
+
+void SetAttr(pugi::xml_node node, const char* name, const QString& value)
+{
+    node.append_attribute(name).set_value(value.toUtf8().constData());
+}
+
+}  // namespace Xml

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <pugixml.hpp>
+
+// An XML document object as the documents of this program use it: loaded with
+// declarations, comments and processing instructions kept, so that "the first
+// top-level node" really is the first node of the file; written without a
+// declaration and without indentation, in UTF-8, through an atomic replace.
+class XmlDocument {
+public:
+    // Loads a file. Throws FileError naming the file, and for a parse error
+    // the line and the parser's reason.
+    void Load(const QString& path);
+    // Parses text held in memory (same flags as Load); throws FileError with
+    // the given name.
+    void LoadText(const QByteArray& data, const QString& name);
+
+    // Removes every node.
+    void Clear();
+
+    // First top-level node, whatever it is (may be a comment or declaration);
+    // empty node when the document is empty.
+    pugi::xml_node First() const;
+
+    // Adds an element as the first top-level node; returns it.
+    pugi::xml_node AddRoot(const char* name);
+    // Appends a comment at top level (after the root).
+    void AddComment(const char* text);
+
+    // The whole document as written to disk.
+    QByteArray ToBytes() const;
+    // Writes the document to a file, replacing it atomically. Throws FileError.
+    void Save(const QString& path) const;
+
+    pugi::xml_document& Doc() { return doc_; }
+    const pugi::xml_document& Doc() const { return doc_; }
+
+private:
+    pugi::xml_document doc_;
+};
+
+// Helpers over pugixml nodes that keep "missing" apart from "empty".
+namespace Xml {
+
+// First child element with exactly this name (empty node when none).
+pugi::xml_node Child(pugi::xml_node node, const char* name);
+// Text of the first child element with this name; nullopt when the element
+// is missing. An element without text gives an empty string.
+std::optional<QString> ChildText(pugi::xml_node node, const char* name);
+// Text content of an element (concatenated character data of its first text
+// child, as the element's text).
+QString Text(pugi::xml_node node);
+// Attribute value; nullopt when the attribute is missing.
+std::optional<QString> Attr(pugi::xml_node node, const char* name);
+
+// Appends a child element with a text (no text node for an empty text, so it
+// is written as <name/>).
+pugi::xml_node AddTextChild(pugi::xml_node parent, const char* name, const QString& text);
+void SetAttr(pugi::xml_node node, const char* name, const QString& value);
+
+}  // namespace Xml

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ui/Dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Dialogs for tests: records every message and answers from a script.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString kind;  // "error", "warning", "information", "question", "folder"
+        QString text;
+    };
+
+    void Error(QWidget* parent, const QString& text) override;
+    void Warning(QWidget* parent, const QString& text) override;
+    void Information(QWidget* parent, const QString& text) override;
+    bool Question(QWidget* parent, const QString& text) override;
+    QString PickFolder(QWidget* parent, const QString& title, const QString& startDir) override;
+
+    QList<Shown> shown;
+    QList<bool> answers;     // next answers to questions (No when empty)
+    QStringList folders;     // next folders picked (cancel when empty)
+    QStringList folderStarts;  // the start folder of every picker shown
+
+    QStringList Texts() const;
+    QString LastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+};
+
+// Installs a ScriptedDialogs for the lifetime of a test.
+class ScopedScriptedDialogs {
+public:
+    ScopedScriptedDialogs();
+    ~ScopedScriptedDialogs();
+    ScriptedDialogs* operator->() { return d_; }
+    ScriptedDialogs& operator*() { return *d_; }
+
+private:
+    ScriptedDialogs* d_;
+    std::unique_ptr<Dialogs> previous_;
+};
