@@ -4,5 +4,3 @@ bool CompileAndSaveBanks(QWidget*)
 {
     return true;
 }
-
-void GenerateIODD(QWidget*) {}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// The IO-Link document IOLink_Slave.xml: the variables and the process data
+// input and output items, each a row of attributes.
+
+// Attribute names in the order written (grid columns 1..15 and 1..10).
+inline constexpr const char* kVariableAttrs[] = {"Enable",       "Index",         "Name",          "Access",
+                                                 "Length",       "Gradient",      "Offset",        "UnitCode",
+                                                 "DefaultValue", "PositionRead",  "StartBitRead",  "PositionWrite",
+                                                 "StartBitWrite", "Description",  "Mnemonic"};
+inline constexpr int kVariableAttrCount = 15;
+inline constexpr const char* kProcessDataAttrs[] = {"Enable", "Name",     "Length",   "Gradient",    "Offset",
+                                                    "UnitCode", "Position", "StartBit", "Description", "Mnemonic"};
+inline constexpr int kProcessDataAttrCount = 10;
+
+// Column (0-based in the attribute lists above) of each attribute.
+enum VariableAttr {
+    VarEnable, VarIndex, VarName, VarAccess, VarLength, VarGradient, VarOffset, VarUnitCode, VarDefaultValue,
+    VarPositionRead, VarStartBitRead, VarPositionWrite, VarStartBitWrite, VarDescription, VarMnemonic
+};
+enum ProcessDataAttr {
+    PdEnable, PdName, PdLength, PdGradient, PdOffset, PdUnitCode, PdPosition, PdStartBit, PdDescription, PdMnemonic
+};
+
+// One child node of a table container as read: one entry per attribute of
+// the table, nullopt where the attribute is missing (or the child is not an
+// element). Each reader applies its own rule on top.
+struct RawRow {
+    std::vector<std::optional<QString>> attrs;
+    bool isElement = true;
+    const std::optional<QString>& at(int attr) const { return attrs[static_cast<size_t>(attr)]; }
+};
+
+struct RawTable {
+    bool present = false;  // the container element exists
+    QList<RawRow> rows;    // its child nodes, in document order
+};
+
+struct IOLinkSlaveRaw {
+    RawTable variables;
+    RawTable input;
+    RawTable output;
+};
+
+// Reads the file as it stands (the file must exist). The first top-level
+// node is the root whatever it is: a declaration or comment first gives
+// three absent tables. Throws FileError for a file that cannot be read or is
+// not well-formed.
+IOLinkSlaveRaw ReadIOLinkSlave(const QString& path);
+
+// Table contents to write: one QStringList of cell texts per grid row
+// (columns 1..15 or 1..10), all rows of the grid; the writer stops at the
+// first row whose key cell (Index, or Length) is empty after trimming.
+struct IOLinkSlaveTables {
+    QList<QStringList> variables;
+    QList<QStringList> input;
+    QList<QStringList> output;
+};
+QByteArray ComposeIOLinkSlave(const IOLinkSlaveTables& tables);
+void WriteIOLinkSlave(const QString& path, const IOLinkSlaveTables& tables);

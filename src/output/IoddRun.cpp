@@ -1,0 +1,3 @@
+#include "output/UpdateDevice.h"
+
+void GenerateIODD(QWidget*) {}
