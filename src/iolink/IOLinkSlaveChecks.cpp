@@ -1,0 +1,6 @@
+#include "iolink/IOLinkSlaveChecks.h"
+
+QStringList CheckIOLinkSlaveFile(const QString&)
+{
+    return {};
+}
