@@ -45,6 +45,10 @@ struct ParGenKeyInfo {
 };
 const ParGenKeyInfo& ParGenKeyOf(int key);
 
+// Upper limit of the EtherNet/IP numbers of input and output bytes (the
+// window's check and its message use this one value).
+inline constexpr int kEtherNetIPMaxBytes = 496;
+
 // The values as texts, raw: nothing checked or normalised.
 struct ParGenDocument {
     std::array<QString, kParGenKeyCount> values;

@@ -85,6 +85,9 @@ void TFOpenConf::FormShow()
         ListBox1->setCurrentRow(index);
         Name_Conf = SL[index];
     }
+    // Nothing listed, nothing to open: a name chosen at an earlier showing
+    // may name a folder that is gone.
+    Btn_OK->setEnabled(!SL.isEmpty());
 }
 
 void TFOpenConf::ListBox1Click()

@@ -1,7 +1,5 @@
-#include "platform/ui/Dialogs.h"
-#include "support/ScriptedDialogs.h"
 
-#include <QApplication>
+#include "app/Application.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +9,7 @@ int main(int argc, char** argv)
     // Every test binary runs headless by itself.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    KelvanApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
