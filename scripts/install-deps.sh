@@ -10,7 +10,7 @@ PACKAGES=(
   libpugixml-dev
   libzip-dev zipcmp zipmerge ziptool zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils libx11-dev
   libxml2-utils
   fonts-dejavu-core
   iproute2 iputils-ping

@@ -1,0 +1,76 @@
+#include "cli/Commands.h"
+#include "common/UComon.h"
+#include "i18n/ULanguage.h"
+#include "support/TempExeDir.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the real kelvan-cli; returns exit status, stdout and stderr.
+struct CliRun {
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun Cli(const QStringList& args, const QString& exeDir)
+{
+    // The companion reads LANGUAGE beside itself: run a copy from exeDir.
+    const QString exe = exeDir + QStringLiteral("/kelvan-cli");
+    if (!QFile::exists(exe))
+        QFile::copy(QStringLiteral(KELVAN_BIN_DIR "/kelvan-cli"), exe);
+    QProcess p;
+    p.start(exe, args);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+TEST(CliStrings, PrintsTheEnglishTableThatReadsBackTheSame)
+{
+    TempExeDir dir;
+    const CliRun r = Cli({QStringLiteral("strings")}, dir.Path());
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.startsWith("STR0 = \xC2\xB6" "Begin\xC2\xB6\r\n"));
+    EXPECT_TRUE(r.out.contains("STR9 = \xC2\xB6None Configuration Opened \xC2\xB6\r\n"));
+    EXPECT_TRUE(r.out.endsWith("STR5499 = \xC2\xB6 \xC2\xB6\r\n"));
+    EXPECT_EQ(r.out.count('\n'), kStringTableSize);
+
+    // Read back over a table of other texts: every entry comes back.
+    StringTable = QStringList();
+    for (int i = 0; i < kStringTableSize; ++i)
+        StringTable << QStringLiteral("x");
+    StringCount = kStringTableSize;
+    ParseLanguageText(r.out);
+    QStringList copy = StringTable;
+    FillDefaultStrings();
+    EXPECT_EQ(copy, StringTable);
+}
+
+TEST(CliStrings, NamedLanguageAndFallback)
+{
+    TempExeDir dir;
+    dir.Write(QStringLiteral("LANGUAGE/Italian.lng"), "STR0 = Inizio\r\n");
+    const CliRun it = Cli({QStringLiteral("strings"), QStringLiteral("Italian")}, dir.Path());
+    ASSERT_EQ(it.status, 0);
+    EXPECT_TRUE(it.out.startsWith("STR0 = \xC2\xB6Inizio\xC2\xB6\r\n"));
+    const CliRun missing = Cli({QStringLiteral("strings"), QStringLiteral("Klingon")}, dir.Path());
+    ASSERT_EQ(missing.status, 0);
+    EXPECT_TRUE(missing.out.startsWith("STR0 = \xC2\xB6" "Begin\xC2\xB6\r\n"));
+}
+
+TEST(CliStrings, WrongCallsGiveUsageAndStatus2)
+{
+    TempExeDir dir;
+    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("nonsense")},
+                                    QStringList{QStringLiteral("strings"), QStringLiteral("a"), QStringLiteral("b")}}) {
+        const CliRun r = Cli(args, dir.Path());
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("usage: kelvan-cli")) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+}  // namespace
