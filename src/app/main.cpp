@@ -8,7 +8,6 @@ int main(int argc, char** argv)
 {
     KelvanApplication app(argc, argv);
     KelvanApplication::setApplicationName(ProgramName);
-    KelvanApplication::setApplicationDisplayName(QStringLiteral("Kelvan"));
     SetDialogs(std::make_unique<WidgetDialogs>());
     CreateForms(KelvanApplication::applicationDirPath());
     Forms.KelvaneFirmWare->show();

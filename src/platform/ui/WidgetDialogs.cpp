@@ -4,33 +4,24 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace {
-
-QString Caption()
-{
-    return QApplication::applicationDisplayName();
-}
-
-}  // namespace
-
 void WidgetDialogs::Error(QWidget* parent, const QString& text)
 {
-    QMessageBox::critical(parent, Caption(), text, QMessageBox::Ok);
+    QMessageBox::critical(parent, QStringLiteral("Error"), text, QMessageBox::Ok);
 }
 
 void WidgetDialogs::Warning(QWidget* parent, const QString& text)
 {
-    QMessageBox::warning(parent, Caption(), text, QMessageBox::Ok);
+    QMessageBox::warning(parent, QStringLiteral("Warning"), text, QMessageBox::Ok);
 }
 
 void WidgetDialogs::Information(QWidget* parent, const QString& text)
 {
-    QMessageBox::information(parent, Caption(), text, QMessageBox::Ok);
+    QMessageBox::information(parent, QStringLiteral("Information"), text, QMessageBox::Ok);
 }
 
 bool WidgetDialogs::Question(QWidget* parent, const QString& text)
 {
-    return QMessageBox::question(parent, Caption(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+    return QMessageBox::question(parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
