@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with warnings as errors and runs
 # every test; then builds the widget-free core alone under AddressSanitizer
-# and UndefinedBehaviorSanitizer and runs its tests again.
+# and UndefinedBehaviorSanitizer and runs its tests again, and runs each fuzz
+# target for a few seconds.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
@@ -16,6 +17,8 @@ cmake --build "$here/build-asan" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 status=0
+echo "== fuzz targets, briefly (scripts/fuzz.sh SECONDS runs them longer)"
+bash "$here/scripts/fuzz.sh" "${KELVAN_FUZZ_SECONDS:-10}" || status=1
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" || status=1

@@ -1,0 +1,35 @@
+// Language files: every encoding path (UTF-8 with and without a byte-order
+// mark, UTF-16 in both byte orders, Windows-1252) and every line form.
+#include "FuzzSupport.h"
+#include "i18n/ULanguage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte chooses the encoding path; the rest is the file.
+    static const char* const kPrefixes[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+    QByteArray bytes(kPrefixes[data[0] % 4]);
+    bytes += FuzzBytes(data + 1, size - 1);
+    FillDefaultStrings();
+    ParseLanguageText(bytes);
+    if (StringTable.size() != kStringTableSize)
+        __builtin_trap();
+    // What the companion prints must read back to the same table; the whole
+    // table is large, so this runs for one input in 64.
+    static unsigned counter = 0;
+    if (++counter % 64 != 0)
+        return 0;
+    const QStringList table = StringTable;
+    bool representable = true;
+    for (const QString& t : table)
+        if (t.contains(QChar(0x00B6)) || t.contains(QLatin1String("/#/")) || t.contains(QLatin1Char('\n')) ||
+            t.contains(QLatin1Char('\r')))
+            representable = false;
+    if (representable) {
+        ParseLanguageText(WriteLanguageFile(table));
+        if (StringTable != table)
+            __builtin_trap();
+    }
+    return 0;
+}
