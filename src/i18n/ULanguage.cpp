@@ -140,22 +140,31 @@ void ParseLanguageText(const QByteArray& bytes)
     }
 }
 
-void ParseLanguageFile(const QString& path)
+namespace {
+
+// Applies a language file; false when it cannot be read.
+bool ApplyLanguageFile(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return;  // an unreadable file is treated like a missing one
+    if (!Files::FileExists(path) || !f.open(QIODevice::ReadOnly))
+        return false;
     ParseLanguageText(f.readAll());
+    return true;
+}
+
+}  // namespace
+
+void ParseLanguageFile(const QString& path)
+{
+    ApplyLanguageFile(path);
 }
 
 void LoadLanguage()
 {
     FillDefaultStrings();
-    const QString file = Files::Join(LanguageDir, LanguageName + QStringLiteral(".lng"));
-    if (Files::FileExists(file)) {
-        ParseLanguageFile(file);
+    // A file that cannot be read counts as missing.
+    if (ApplyLanguageFile(Files::Join(LanguageDir, LanguageName + QStringLiteral(".lng"))))
         return;
-    }
     LanguageName = QStringLiteral("English");
     const QString english = Files::Join(LanguageDir, QStringLiteral("English.lng"));
     if (Files::FileExists(english))
