@@ -101,7 +101,7 @@ TEST(WriterFaults, FullDiskKeepsThePreviousFileAndLeavesNoTemporary)
 {
     for (const Writer& w : Writers()) {
         TempExeDir dir;
-        SmallFs fs(64);
+        SmallFs fs(1024);
         if (!fs.Available())
             GTEST_SKIP() << fs.Why().toStdString();
         const QString path = fs.Path() + QLatin1Char('/') + QLatin1String(w.file);
