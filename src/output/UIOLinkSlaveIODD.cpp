@@ -1,0 +1,517 @@
+#include "output/UIOLinkSlaveIODD.h"
+
+#include "comm/ParGenDocument.h"
+#include "common/UComon.h"
+#include "iolink/IOLinkSlaveDocument.h"
+#include "platform/os/Files.h"
+#include "platform/zip/ZipWriter.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <charconv>
+#include <zlib.h>
+
+namespace {
+
+// Vendor identity published in the document.
+const QString kVendorName = QStringLiteral("Talvex");
+const QString kFamilyText = QStringLiteral("Talvex Gateways");
+const QString kCopyright = QStringLiteral("Copyright Talvex - ") + MakerWebAddress;
+const QString kIoddNamespace = QStringLiteral("http://www.io-link.com/IODD/2010/10");
+const QString kXsiNamespace = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+
+// ---------------------------------------------------------------------------
+// Reading
+// ---------------------------------------------------------------------------
+
+bool RowEnabled(const RawRow& row, int enableAttr)
+{
+    const std::optional<QString>& e = row.at(enableAttr);
+    return row.isElement && e && e->trimmed().toUpper() == QLatin1String("Y");
+}
+
+QString TextAttr(const RawRow& row, int attr)
+{
+    const std::optional<QString>& v = row.at(attr);
+    return v ? *v : QString();
+}
+
+int IntAttr(const RawRow& row, int attr, int def)
+{
+    const std::optional<QString>& v = row.at(attr);
+    return v ? StrToIntDef(*v, def) : def;
+}
+
+float GradientAttr(const RawRow& row, int attr, QChar sep)
+{
+    float g = 1.0f;
+    const std::optional<QString>& v = row.at(attr);
+    if (v && StrToFloatSep(*v, sep, g))
+        return g;
+    return 1.0f;
+}
+
+QString AccessCode(const std::optional<QString>& text)
+{
+    if (!text)
+        return QString();
+    if (*text == QLatin1String("Read Only"))
+        return QStringLiteral("ro");
+    if (*text == QLatin1String("Write Only"))
+        return QStringLiteral("wo");
+    if (*text == QLatin1String("Read Write"))
+        return QStringLiteral("rw");
+    return QString();
+}
+
+QList<TProcessData> ReadItems(const RawTable& table, QChar sep, int& totalBits)
+{
+    QList<TProcessData> items;
+    for (const RawRow& row : table.rows) {
+        if (!RowEnabled(row, PdEnable))
+            continue;
+        TProcessData p;
+        p.Name = TextAttr(row, PdName);
+        p.Description = TextAttr(row, PdDescription);
+        p.Length = IntAttr(row, PdLength, 0);
+        p.Gradient = GradientAttr(row, PdGradient, sep);
+        p.Offset = IntAttr(row, PdOffset, 0);
+        p.UnitCode = IntAttr(row, PdUnitCode, 0);
+        totalBits += p.Length;
+        items.append(p);
+    }
+    return items;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+// ---------------------------------------------------------------------------
+
+class Lines {
+public:
+    void Add(int tabs, const QString& text)
+    {
+        bytes_.append(tabs, '\t');
+        bytes_.append(text.toUtf8());
+        bytes_.append("\r\n");
+    }
+    QByteArray Bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+QString Num(int v)
+{
+    return QString::number(v);
+}
+
+QString Q(const QString& s)
+{
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+// Rows 62..68 (input) and 74..80 (output): one record item per entry.
+void AddRecordItems(Lines& out, const QList<TProcessData>& items, const QString& textPrefix)
+{
+    int bitOffset = 0;
+    for (qsizetype p = 0; p < items.size(); ++p) {
+        const TProcessData& it = items[p];
+        const QString id = QString::number(p);
+        out.Add(7, QStringLiteral("<RecordItem subindex=") + Q(Num(static_cast<int>(p) + 1)) + QStringLiteral(" bitOffset=") +
+                       Q(Num(bitOffset)) + QStringLiteral(">"));
+        if (it.Length == 1)
+            out.Add(8, QStringLiteral("<SimpleDatatype xsi:type=\"BooleanT\">"));
+        else
+            out.Add(8, QStringLiteral("<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=") + Q(Num(it.Length)) +
+                           QStringLiteral(">"));
+        out.Add(8, QStringLiteral("</SimpleDatatype>"));
+        out.Add(8, QStringLiteral("<Name textId=\"TN_") + textPrefix + QLatin1Char('_') + id + QStringLiteral("\"></Name>"));
+        out.Add(8, QStringLiteral("<Description textId=\"TD_") + textPrefix + QLatin1Char('_') + id + QStringLiteral("\"/>"));
+        out.Add(7, QStringLiteral("</RecordItem>"));
+        bitOffset += it.Length;
+    }
+}
+
+// Rows 118..121: the observation references of one item list.
+void AddObserveRefs(Lines& out, const QList<TProcessData>& items, const QString& variableId)
+{
+    for (qsizetype p = 0; p < items.size(); ++p) {
+        const TProcessData& it = items[p];
+        const QString head = QStringLiteral("<RecordItemRef variableId=") + Q(variableId) + QStringLiteral(" subindex=") +
+                             Q(Num(static_cast<int>(p) + 1)) + QStringLiteral(" displayFormat=\"Dec\"");
+        if (it.Length == 1)
+            out.Add(6, head + QStringLiteral("/>"));
+        else
+            out.Add(6, head + QStringLiteral(" gradient=") + Q(IoddGradientText(it.Gradient)) + QStringLiteral(" offset=") +
+                           Q(Num(it.Offset)) + QStringLiteral("/>"));
+    }
+}
+
+// Rows 166..171: the name and description texts of one list.
+template <typename T>
+void AddTexts(Lines& out, const QList<T>& items, const QString& prefix)
+{
+    for (qsizetype j = 0; j < items.size(); ++j) {
+        const QString id = QString::number(j);
+        out.Add(3, QStringLiteral("<Text id=\"TN_") + prefix + QLatin1Char('_') + id + QStringLiteral("\" value=") +
+                       Q(IoddEscape(items[j].Name)) + QStringLiteral("/>"));
+        out.Add(3, QStringLiteral("<Text id=\"TD_") + prefix + QLatin1Char('_') + id + QStringLiteral("\" value=") +
+                       Q(IoddEscape(items[j].Description)) + QStringLiteral("/>"));
+    }
+}
+
+}  // namespace
+
+IoddProject ReadIoddProject(const QString& parGenFile, const QString& ioLinkSlaveFile, QChar decimalSeparator)
+{
+    IoddProject p;
+    p.bitrate = ReadParGen(parGenFile)[IOLink_Slave_Baudrate];
+    if (Files::FileExists(ioLinkSlaveFile)) {
+        const IOLinkSlaveRaw raw = ReadIOLinkSlave(ioLinkSlaveFile);
+        for (const RawRow& row : raw.variables.rows) {
+            if (!RowEnabled(row, VarEnable))
+                continue;
+            TVariable v;
+            v.Index = IntAttr(row, VarIndex, 60);
+            v.Name = TextAttr(row, VarName);
+            v.Description = TextAttr(row, VarDescription);
+            v.Access = AccessCode(row.at(VarAccess));
+            v.Length = IntAttr(row, VarLength, 0);
+            v.Gradient = GradientAttr(row, VarGradient, decimalSeparator);
+            v.Offset = IntAttr(row, VarOffset, 0);
+            v.UnitCode = IntAttr(row, VarUnitCode, 0);
+            v.DefaultValue = IntAttr(row, VarDefaultValue, 0);
+            p.variables.append(v);
+        }
+        p.inputs = ReadItems(raw.input, decimalSeparator, p.inputBits);
+        p.outputs = ReadItems(raw.output, decimalSeparator, p.outputBits);
+    }
+    // The cycle time counts the bits as summed, before any rounding to octets.
+    MinCycleTimeCode(p.bitrate, p.inputBits, p.outputBits, p.minCycleTime);
+    return p;
+}
+
+QString IoddBaseName(const QDate& date)
+{
+    return QStringLiteral("Talvex-") + HardwareCode + QLatin1Char('-') + date.toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral("-IODD1.1");
+}
+
+int IoddPublishedBits(int bits)
+{
+    if (bits > 16 && bits % 8 != 0)
+        return (bits / 8 + 1) * 8;
+    return bits;
+}
+
+QString IoddGradientText(float value)
+{
+    const double d = value;
+    if (d == 0.0)
+        return QStringLiteral("0");
+    // Round to 15 significant digits first, then lay the digits out without
+    // an exponent: the schema takes gradients as plain decimals only.
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 14);
+    const std::string sci(buf, r.ptr);
+    const size_t e = sci.find('e');
+    std::string mantissa = sci.substr(0, e);
+    const int exponent = std::stoi(sci.substr(e + 1));
+    const bool negative = mantissa[0] == '-';
+    std::string digits;
+    for (char c : mantissa)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string out;
+    if (exponent >= 0) {
+        const size_t intLen = static_cast<size_t>(exponent) + 1;
+        if (digits.size() <= intLen) {
+            out = digits + std::string(intLen - digits.size(), '0');
+        } else {
+            out = digits.substr(0, intLen) + '.' + digits.substr(intLen);
+        }
+    } else {
+        out = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    }
+    if (negative)
+        out.insert(0, 1, '-');
+    return QString::fromLatin1(out.c_str());
+}
+
+QString IoddEscape(const QString& text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': s += QLatin1String("&amp;"); break;
+        case '<': s += QLatin1String("&lt;"); break;
+        case '>': s += QLatin1String("&gt;"); break;
+        case '"': s += QLatin1String("&quot;"); break;
+        default: s += c;
+        }
+    }
+    return s;
+}
+
+quint32 IoddCrc(const QByteArray& bytes)
+{
+    uLong crc = crc32_z(0L, Z_NULL, 0);
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<z_size_t>(bytes.size()));
+    return static_cast<quint32>(crc);
+}
+
+QByteArray ComposeIodd(const IoddProject& pr, const QDate& date, const QString& crc)
+{
+    const QString web = MakerWebAddress;
+    const bool hasPar = !pr.variables.isEmpty();
+    const bool hasObserve = !pr.inputs.isEmpty() || !pr.outputs.isEmpty();
+    Lines o;
+    o.Add(0, QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    o.Add(0, QStringLiteral("<IODevice xmlns=") + Q(kIoddNamespace) + QStringLiteral(" xmlns:xsi=") + Q(kXsiNamespace) +
+                 QStringLiteral(" xsi:schemaLocation=\"") + kIoddNamespace + QStringLiteral(" IODD1.1.xsd\">"));
+    o.Add(1, QStringLiteral("<DocumentInfo version=\"V1.0.1\" releaseDate=") + Q(date.toString(QStringLiteral("yyyy-MM-dd"))) +
+                 QStringLiteral(" copyright=") + Q(IoddEscape(kCopyright)) + QStringLiteral("/>"));
+    o.Add(1, QStringLiteral("<ProfileHeader>"));
+    o.Add(2, QStringLiteral("<ProfileIdentification>IO Device Profile</ProfileIdentification>"));
+    o.Add(2, QStringLiteral("<ProfileRevision>1.1</ProfileRevision>"));
+    o.Add(2, QStringLiteral("<ProfileName>Device Profile for IO Devices</ProfileName>"));
+    o.Add(2, QStringLiteral("<ProfileSource>IO-Link Consortium</ProfileSource>"));
+    o.Add(2, QStringLiteral("<ProfileClassID>Device</ProfileClassID>"));
+    o.Add(2, QStringLiteral("<ISO15745Reference>"));
+    o.Add(3, QStringLiteral("<ISO15745Part>1</ISO15745Part>"));
+    o.Add(3, QStringLiteral("<ISO15745Edition>1</ISO15745Edition>"));
+    o.Add(3, QStringLiteral("<ProfileTechnology>IODD</ProfileTechnology>"));
+    o.Add(2, QStringLiteral("</ISO15745Reference>"));
+    o.Add(1, QStringLiteral("</ProfileHeader>"));
+    o.Add(1, QStringLiteral("<ProfileBody>"));
+    o.Add(2, QStringLiteral("<DeviceIdentity vendorId=\"4369\" vendorName=") + Q(kVendorName) + QStringLiteral(" deviceId=\"217\">"));
+    o.Add(3, QStringLiteral("<VendorText textId=\"TI_VendorText\"/>"));
+    o.Add(3, QStringLiteral("<VendorUrl textId=\"TI_VendorUrl\"/>"));
+    o.Add(3, QStringLiteral("<VendorLogo name=") + Q(kIoddImages[2]) + QStringLiteral("/>"));
+    o.Add(3, QStringLiteral("<DeviceName textId=\"TI_DeviceName\"/>"));
+    o.Add(3, QStringLiteral("<DeviceFamily textId=\"TI_DeviceFamily\"/>"));
+    o.Add(3, QStringLiteral("<DeviceVariantCollection>"));
+    o.Add(4, QStringLiteral("<DeviceVariant productId=") + Q(HardwareCode) + QStringLiteral(" deviceSymbol=") + Q(kIoddImages[0]) +
+                 QStringLiteral(" deviceIcon=") + Q(kIoddImages[1]) + QStringLiteral(">"));
+    o.Add(5, QStringLiteral("<Name textId=\"TN_Product\"/>"));
+    o.Add(5, QStringLiteral("<Description textId=\"TD_Product\"/>"));
+    o.Add(4, QStringLiteral("</DeviceVariant>"));
+    o.Add(3, QStringLiteral("</DeviceVariantCollection>"));
+    o.Add(2, QStringLiteral("</DeviceIdentity>"));
+    o.Add(2, QStringLiteral("<DeviceFunction>"));
+    o.Add(3, QStringLiteral("<Features blockParameter=\"true\" dataStorage=\"true\"/>"));
+    o.Add(3, QStringLiteral("<VariableCollection>"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_DirectParameters_1\"/>"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_SystemCommand\" >"));
+    o.Add(5, QStringLiteral("<StdSingleValueRef value=\"129\"/>"));
+    o.Add(5, QStringLiteral("<StdSingleValueRef value=\"130\"/>"));
+    o.Add(5, QStringLiteral("<StdSingleValueRef value=\"131\"/>"));
+    o.Add(4, QStringLiteral("</StdVariableRef>"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_VendorName\" fixedLengthRestriction=\"32\" defaultValue=") + Q(kVendorName) +
+                 QStringLiteral(" />"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_VendorText\" fixedLengthRestriction=\"32\" defaultValue=") + Q(IoddEscape(web)) +
+                 QStringLiteral(" />"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_ProductName\" fixedLengthRestriction=\"32\" defaultValue=\"\" />"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_ProductID\" fixedLengthRestriction=\"32\" defaultValue=\"\" />"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_ProductText\" fixedLengthRestriction=\"32\" defaultValue=\"\" />"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_HardwareRevision\" fixedLengthRestriction=\"32\" defaultValue=\"\" />"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_FirmwareRevision\" fixedLengthRestriction=\"16\" defaultValue=\"\" />"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_ApplicationSpecificTag\" fixedLengthRestriction=\"16\" defaultValue=\"***\" />"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_ProcessDataInput\" />"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_ProcessDataOutput\" />"));
+    o.Add(0, QString());
+    for (qsizetype j = 0; j < pr.variables.size(); ++j) {
+        const TVariable& v = pr.variables[j];
+        const QString id = QString::number(j);
+        o.Add(4, QStringLiteral("<Variable id=\"PAR_") + id + QStringLiteral("\" accessRights=") + Q(v.Access) +
+                     QStringLiteral("  index=") + Q(Num(v.Index)) + QStringLiteral(" defaultValue=") + Q(Num(v.DefaultValue)) +
+                     QStringLiteral(">"));
+        if (v.Length == 1)
+            o.Add(5, QStringLiteral("<Datatype xsi:type=\"BooleanT\">"));
+        else
+            o.Add(5, QStringLiteral("<Datatype xsi:type=\"UIntegerT\" bitLength=") + Q(Num(v.Length)) + QStringLiteral(">"));
+        o.Add(5, QStringLiteral("</Datatype>"));
+        o.Add(5, QStringLiteral("<Name textId=\"TN_par_") + id + QStringLiteral("\"/>"));
+        o.Add(5, QStringLiteral("<Description textId=\"TD_par_") + id + QStringLiteral("\"/>"));
+        o.Add(4, QStringLiteral("</Variable>"));
+    }
+    o.Add(3, QStringLiteral("</VariableCollection>"));
+    o.Add(3, QStringLiteral("<ProcessDataCollection>"));
+    o.Add(4, QStringLiteral("<ProcessData id=\"PD\">"));
+    if (!pr.inputs.isEmpty()) {
+        const QString bits = Num(IoddPublishedBits(pr.inputBits));
+        o.Add(5, QStringLiteral("<ProcessDataIn id=\"PD_IN\" bitLength=") + Q(bits) + QStringLiteral(">"));
+        o.Add(6, QStringLiteral("<Datatype xsi:type=\"RecordT\" bitLength=") + Q(bits) +
+                     QStringLiteral(" subindexAccessSupported=\"false\">"));
+        AddRecordItems(o, pr.inputs, QStringLiteral("PDIn"));
+        o.Add(6, QStringLiteral("</Datatype>"));
+        o.Add(6, QStringLiteral("<Name textId=\"TN_PD_In\"/>"));
+        o.Add(5, QStringLiteral("</ProcessDataIn>"));
+    }
+    if (!pr.outputs.isEmpty()) {
+        const QString bits = Num(IoddPublishedBits(pr.outputBits));
+        o.Add(5, QStringLiteral("<ProcessDataOut id=\"PD_OUT\" bitLength=") + Q(bits) + QStringLiteral(">"));
+        o.Add(6, QStringLiteral("<Datatype xsi:type=\"RecordT\" bitLength=") + Q(bits) +
+                     QStringLiteral(" subindexAccessSupported=\"false\">"));
+        AddRecordItems(o, pr.outputs, QStringLiteral("PDOut"));
+        o.Add(6, QStringLiteral("</Datatype>"));
+        o.Add(6, QStringLiteral("<Name textId=\"TN_PD_Out\"/>"));
+        o.Add(5, QStringLiteral("</ProcessDataOut>"));
+    }
+    o.Add(4, QStringLiteral("</ProcessData>"));
+    o.Add(3, QStringLiteral("</ProcessDataCollection>"));
+    o.Add(3, QStringLiteral("<ErrorTypeCollection>"));
+    const char* const errors[][2] = {
+        {"0", "no detail"},
+        {"17", "Idx not avail."},
+        {"18", "Subidx not avail."},
+        {"32", "Service not avail."},
+        {"35", "Access denied"},
+        {"48", "Para value out of range"},
+        {"51", "Para len overrun"},
+        {"52", "Para len underrun"},
+        {"53", "Function not avail."},
+        {"54", "Function temporarily not avail"},
+        {"64", "Para set invalid"},
+        {"65", "Para set inconsistent"},
+        {"130", "Application not ready"},
+    };
+    for (const auto& e : errors) {
+        // The comment of code 53 has no blank before its end, as published.
+        const QString close = qstrcmp(e[0], "53") == 0 ? QStringLiteral("-->") : QStringLiteral(" -->");
+        o.Add(4, QStringLiteral("<StdErrorTypeRef code=\"128\" additionalCode=\"") + QLatin1String(e[0]) +
+                     QStringLiteral("\"/><!-- ") + QLatin1String(e[1]) + close);
+    }
+    o.Add(3, QStringLiteral("</ErrorTypeCollection>"));
+    o.Add(3, QStringLiteral("<UserInterface>"));
+    o.Add(4, QStringLiteral("<MenuCollection>"));
+    o.Add(5, QStringLiteral("<Menu id=\"M_Ident\">"));
+    for (const char* id : {"V_VendorName", "V_VendorText", "V_ProductName", "V_ProductID", "V_ProductText",
+                           "V_HardwareRevision", "V_FirmwareRevision", "V_ApplicationSpecificTag"})
+        o.Add(6, QStringLiteral("<VariableRef variableId=\"") + QLatin1String(id) + QStringLiteral("\"/>"));
+    o.Add(5, QStringLiteral("</Menu>"));
+    // A menu must hold at least one entry: the parameter and observation
+    // menus (and the role references to them) appear only when they have one.
+    if (hasPar) {
+        o.Add(5, QStringLiteral("<Menu id=\"M_Par\">"));
+        for (qsizetype j = 0; j < pr.variables.size(); ++j) {
+            const TVariable& v = pr.variables[j];
+            const QString head = QStringLiteral("<VariableRef variableId=\"PAR_") + QString::number(j) +
+                                 QStringLiteral("\" displayFormat=\"Dec\"");
+            if (v.Length == 1)
+                o.Add(6, head + QStringLiteral(" />"));
+            else
+                o.Add(6, head + QStringLiteral(" gradient=") + Q(IoddGradientText(v.Gradient)) + QStringLiteral(" offset=") +
+                             Q(Num(v.Offset)) + QStringLiteral(" unitCode=") + Q(Num(v.UnitCode)) + QStringLiteral(" />"));
+        }
+        o.Add(5, QStringLiteral("</Menu>"));
+    }
+    if (hasObserve) {
+        o.Add(5, QStringLiteral("<Menu id=\"M_Observe\">"));
+        AddObserveRefs(o, pr.inputs, QStringLiteral("V_ProcessDataInput"));
+        AddObserveRefs(o, pr.outputs, QStringLiteral("V_ProcessDataOutput"));
+        o.Add(5, QStringLiteral("</Menu>"));
+    }
+    o.Add(4, QStringLiteral("</MenuCollection>"));
+    const QString identRef = QStringLiteral("<IdentificationMenu menuId=\"M_Ident\"/>");
+    const QString parRef = QStringLiteral("<ParameterMenu menuId=\"M_Par\"/>");
+    const QString observeRef = QStringLiteral("<ObservationMenu menuId=\"M_Observe\"/>");
+    o.Add(4, QStringLiteral("<ObserverRoleMenuSet>"));
+    o.Add(5, identRef);
+    if (hasPar)
+        o.Add(5, parRef);
+    o.Add(4, QStringLiteral("</ObserverRoleMenuSet>"));
+    for (const char* role : {"MaintenanceRoleMenuSet", "SpecialistRoleMenuSet"}) {
+        o.Add(4, QStringLiteral("<") + QLatin1String(role) + QStringLiteral(">"));
+        o.Add(5, identRef);
+        if (hasPar)
+            o.Add(5, parRef);
+        if (hasObserve)
+            o.Add(5, observeRef);
+        o.Add(4, QStringLiteral("</") + QLatin1String(role) + QStringLiteral(">"));
+    }
+    o.Add(3, QStringLiteral("</UserInterface>"));
+    o.Add(2, QStringLiteral("</DeviceFunction>"));
+    o.Add(1, QStringLiteral("</ProfileBody>"));
+    o.Add(1, QStringLiteral("<CommNetworkProfile xsi:type=\"IOLinkCommNetworkProfileT\" iolinkRevision=\"V1.1\">"));
+    o.Add(2, QStringLiteral("<TransportLayers>"));
+    o.Add(3, QStringLiteral("<PhysicalLayer minCycleTime=") + Q(Num(pr.minCycleTime)) +
+                 QStringLiteral(" sioSupported=\"true\" bitrate=") + Q(IoddEscape(pr.bitrate)) +
+                 QStringLiteral(" mSequenceCapability=\"41\">"));
+    o.Add(4, QStringLiteral("<Connection xsi:type=\"M12-4ConnectionT\">"));
+    o.Add(5, QStringLiteral("<ProductRef productId=") + Q(HardwareCode) + QStringLiteral("/>"));
+    o.Add(5, QStringLiteral("<Wire1 function=\"L+\"/>"));
+    o.Add(5, QStringLiteral("<Wire2 function=\"NC\"/>"));
+    o.Add(5, QStringLiteral("<Wire3 function=\"L-\"/>"));
+    o.Add(5, QStringLiteral("<Wire4 function=\"C/Q\"/>"));
+    o.Add(4, QStringLiteral("</Connection>"));
+    o.Add(3, QStringLiteral("</PhysicalLayer>"));
+    o.Add(2, QStringLiteral("</TransportLayers>"));
+    o.Add(2, QStringLiteral("<Test>"));
+    o.Add(3, QStringLiteral("<Config1 index=\"241\" testValue=\"0xFE\" />"));
+    o.Add(3, QStringLiteral("<Config3 index=\"24\" testValue=\"0x31,0x32,0x33,0x34,0x35,0x36,0x37,0x38,0x39,0x41,0x42,0x43,0x44,"
+                            "0x45,0x46\" />"));
+    o.Add(2, QStringLiteral("</Test>"));
+    o.Add(1, QStringLiteral("</CommNetworkProfile>"));
+    o.Add(1, QStringLiteral("<ExternalTextCollection>"));
+    o.Add(2, QStringLiteral("<PrimaryLanguage xml:lang=\"en\">"));
+    o.Add(3, QStringLiteral("<Text id=\"TI_VendorText\" value=") + Q(IoddEscape(web)) + QStringLiteral("/>"));
+    o.Add(3, QStringLiteral("<Text id=\"TI_VendorUrl\" value=") + Q(IoddEscape(web)) + QStringLiteral("/>"));
+    o.Add(3, QStringLiteral("<Text id=\"TI_DeviceName\" value=") + Q(HardwareCode) + QStringLiteral("/>"));
+    o.Add(3, QStringLiteral("<Text id=\"TI_DeviceFamily\" value=") + Q(kFamilyText) + QStringLiteral("/>"));
+    o.Add(3, QStringLiteral("<Text id=\"TN_Product\" value=") + Q(HardwareCode) + QStringLiteral("/>"));
+    o.Add(3, QStringLiteral("<Text id=\"TD_Product\" value=") + Q(kFamilyText) + QStringLiteral("/>"));
+    AddTexts(o, pr.variables, QStringLiteral("par"));
+    AddTexts(o, pr.inputs, QStringLiteral("PDIn"));
+    AddTexts(o, pr.outputs, QStringLiteral("PDOut"));
+    o.Add(3, QStringLiteral("<Text id=\"TN_PD_In\" value=\"Process data input\"/>"));
+    o.Add(3, QStringLiteral("<Text id=\"TN_PD_Out\" value=\"Process data output\"/>"));
+    o.Add(2, QStringLiteral("</PrimaryLanguage>"));
+    o.Add(1, QStringLiteral("</ExternalTextCollection>"));
+    o.Add(1, QStringLiteral("<Stamp crc=") + Q(crc) +
+                 QStringLiteral("><Checker name=\"IODD-Checker V1.1.6\" version=\"V1.1.6.0\"/></Stamp>"));
+    o.Add(0, QStringLiteral("</IODevice>"));
+    return o.Bytes();
+}
+
+IoddResult GenerateIoddFiles(const QString& projectDir, const QString& ioddDir, const QString& archiveDir,
+                             const QDate& date)
+{
+    // Everything is read before anything is written: a broken document or a
+    // missing image leaves the folders as they were.
+    const IoddProject project = ReadIoddProject(Files::Join(projectDir, QStringLiteral("ParGen.xml")),
+                                                Files::Join(projectDir, QStringLiteral("IOLink_Slave.xml")),
+                                                GetDecimalSeparator());
+    struct Image {
+        QString name;
+        QByteArray data;
+        QDateTime modified;
+    };
+    QList<Image> images;
+    for (const QString& name : kIoddImages) {
+        const QString path = Files::Join(ioddDir, name);
+        images.append({name, Files::ReadAll(path), QFileInfo(path).lastModified()});
+    }
+
+    IoddResult result;
+    const QString base = IoddBaseName(date);
+    result.ioddFile = Files::Join(ioddDir, base + QStringLiteral(".xml"));
+    result.archiveFile = Files::Join(archiveDir, base + QStringLiteral(".zip"));
+
+    // The stamp holds the CRC of the file as it reads with an empty crc.
+    Files::WriteAtomic(result.ioddFile, ComposeIodd(project, date, QString()));
+    result.crc = IoddCrc(Files::ReadAll(result.ioddFile));
+    Files::WriteAtomic(result.ioddFile, ComposeIodd(project, date, QString::number(result.crc)));
+
+    ZipWriter zip(result.archiveFile);
+    zip.AddFile(result.ioddFile);
+    for (const Image& img : images)
+        zip.AddData(img.name, img.data, img.modified);
+    zip.Commit();
+    return result;
+}
