@@ -3,6 +3,7 @@
 #include "comm/ParGenChecks.h"
 #include "iolink/IOLinkSlaveChecks.h"
 #include "common/UComon.h"
+#include "i18n/ULanguage.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 
@@ -18,6 +19,9 @@ int CmdCheck(const QStringList& args)
         CliErr().flush();
         return 2;
     }
+    // The messages are the windows' texts: English unless a table is loaded.
+    if (StringTable.isEmpty())
+        FillDefaultStrings();
     QStringList failures;
     try {
         failures << CheckParGenFile(Files::Join(dir, QStringLiteral("ParGen.xml")));

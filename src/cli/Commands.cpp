@@ -3,6 +3,8 @@
 #include "common/UComon.h"
 #include "i18n/ULanguage.h"
 
+#include <QFile>
+
 #include <cstdio>
 
 QTextStream& CliOut()
@@ -15,6 +17,28 @@ QTextStream& CliErr()
 {
     static QTextStream s(stderr);
     return s;
+}
+
+void RedirectCli(QString* out, QString* err)
+{
+    static QFile stdoutFile;
+    static QFile stderrFile;
+    CliOut().flush();
+    CliErr().flush();
+    if (out) {
+        CliOut().setString(out);
+    } else {
+        if (!stdoutFile.isOpen())
+            (void)stdoutFile.open(stdout, QIODevice::WriteOnly);
+        CliOut().setDevice(&stdoutFile);
+    }
+    if (err) {
+        CliErr().setString(err);
+    } else {
+        if (!stderrFile.isOpen())
+            (void)stderrFile.open(stderr, QIODevice::WriteOnly);
+        CliErr().setDevice(&stderrFile);
+    }
 }
 
 int Usage()

@@ -10,6 +10,9 @@ int RunCli(const QStringList& args, const QString& exeDir);
 // Where the commands write; tests replace them.
 QTextStream& CliOut();
 QTextStream& CliErr();
+// Sends CliOut and CliErr into these strings (nullptr: back to stdout and
+// stderr), so tests can read what a command printed.
+void RedirectCli(QString* out, QString* err);
 
 // Each command: arguments after the command name; each returns the exit
 // status and prints its own usage line on a wrong call.

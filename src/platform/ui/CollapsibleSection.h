@@ -18,7 +18,7 @@ public:
     QString Caption() const;
     void SetExpanded(bool expanded);
 
-signals:
+Q_SIGNALS:
     void Clicked();
 
 protected:
@@ -53,7 +53,7 @@ public:
     bool IsExpanded() const { return expanded_; }
     void SetExpanded(bool expanded);
 
-signals:
+Q_SIGNALS:
     void LayoutChanged();
 
 private:
