@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration |
+// Text that is only blanks is a value too (a device name of three blanks).
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_comments | pugi::parse_declaration |
                                  pugi::parse_pi | pugi::parse_doctype;
 
 // Line number (1-based) of a byte offset.
