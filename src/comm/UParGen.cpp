@@ -187,11 +187,15 @@ void TFParGen::Order_TAB_Panels()
     CP_IOLink_Slave->setVisible(true);
     CP_EtherNetIP->setVisible(true);
     CPG->SetOrder({CP_Ethernet_Connection, CP_IOLink_Slave, CP_EtherNetIP});
-    // The headers are composed once, here.
+    SetSectionCaptions();
+    SetTabOrder();
+}
+
+void TFParGen::SetSectionCaptions()
+{
     CP_Ethernet_Connection->SetCaption(QStringLiteral("1. ") + Str(1307));
     CP_IOLink_Slave->SetCaption(QStringLiteral("2. ") + Str(406));
     CP_EtherNetIP->SetCaption(QStringLiteral("3. ") + Str(652));
-    SetTabOrder();
 }
 
 void TFParGen::SetTabOrder()
@@ -264,6 +268,9 @@ void TFParGen::RePosition_Object_EtherNetIP()
 
 void TFParGen::Set_Lang()
 {
+    // The numbered headers follow a language change too, so that no text of
+    // the previous language stays on the window.
+    SetSectionCaptions();
     setWindowTitle(Str(400));
     Look::TitleDesc(this)->setText(Str(401));
     Look::TitleDesc(this)->adjustSize();

@@ -58,6 +58,7 @@ private:
     void RePosition_Object_EtherNetIP();
     int Get_IOLink_Slave_Baudrate(const QString& text) const;
     void SetTabOrder();
+    void SetSectionCaptions();
 
     // Builders of the controls.
     QLineEdit* AddEdit(QWidget* parent, const char* name, int left, int top, int width);

@@ -595,10 +595,12 @@ TEST_F(ParGenWindow, CaptionsAndHintsFromTheTable)
         }
     }
 
-    // A language change reaches every caption.
+    // A language change reaches every caption, the section headers too.
     StringTable[1314] = QStringLiteral("DNS attivo");
+    StringTable[1307] = QStringLiteral("Connessione Ethernet");
     w_->Set_Lang();
     EXPECT_EQ(Check("CB_EthConn_Enable_DNS")->text(), QStringLiteral("DNS attivo"));
+    EXPECT_EQ(Find<CollapsibleSection>("CP_Ethernet_Connection")->Caption(), QStringLiteral("1. Connessione Ethernet"));
 }
 
 }  // namespace
