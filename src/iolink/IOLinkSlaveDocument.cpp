@@ -35,6 +35,36 @@ void WriteTable(pugi::xml_node container, const QList<QStringList>& rows, const 
     }
 }
 
+// The XML library leaves ">" bare inside attribute values (legal XML); the
+// document escapes it like the other markup characters. Values always have
+// their quotes escaped, so a '"' inside a tag opens or closes a value.
+QByteArray EscapeGreaterInValues(const QByteArray& xml)
+{
+    QByteArray out;
+    out.reserve(xml.size() + xml.size() / 16);
+    bool inTag = false;
+    bool inValue = false;
+    for (const char c : xml) {
+        if (inValue) {
+            if (c == '"')
+                inValue = false;
+            if (c == '>') {
+                out += "&gt;";
+                continue;
+            }
+        } else if (inTag) {
+            if (c == '"')
+                inValue = true;
+            else if (c == '>')
+                inTag = false;
+        } else if (c == '<') {
+            inTag = true;
+        }
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 IOLinkSlaveRaw ReadIOLinkSlave(const QString& path)
@@ -61,10 +91,65 @@ QByteArray ComposeIOLinkSlave(const IOLinkSlaveTables& tables)
     pugi::xml_node pd = root.append_child("Process_Data");
     WriteTable(pd.append_child("Process_Data_Input"), tables.input, kProcessDataAttrs, kProcessDataAttrCount, PdLength);
     WriteTable(pd.append_child("Process_Data_Output"), tables.output, kProcessDataAttrs, kProcessDataAttrCount, PdLength);
-    return xml.ToBytes();
+    return EscapeGreaterInValues(xml.ToBytes());
 }
 
 void WriteIOLinkSlave(const QString& path, const IOLinkSlaveTables& tables)
 {
     Files::WriteAtomic(path, ComposeIOLinkSlave(tables));
+}
+
+QString VarAccessOrEmpty(const QString& text)
+{
+    return kVarAccessTexts.contains(text) ? text : QString();
+}
+
+namespace {
+
+QList<QStringList> EmptyRows(int columns)
+{
+    QStringList row;
+    row.reserve(columns);
+    row << QStringLiteral("Y");
+    for (int c = 1; c < columns; ++c)
+        row << QString();
+    return QList<QStringList>(kIOLinkGridRows, row);
+}
+
+void FillFromRaw(QList<QStringList>& rows, const RawTable& table, int accessAttr)
+{
+    const qsizetype n = qMin<qsizetype>(table.rows.size(), rows.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const RawRow& raw = table.rows[i];
+        QStringList& cells = rows[i];
+        for (qsizetype a = 0; a < cells.size(); ++a) {
+            const std::optional<QString>& v = raw.attrs[static_cast<size_t>(a)];
+            if (!v)
+                cells[a] = a == 0 ? QStringLiteral("Y") : QString();
+            else if (a == accessAttr)
+                cells[a] = VarAccessOrEmpty(*v);
+            else
+                cells[a] = *v;
+        }
+    }
+}
+
+}  // namespace
+
+IOLinkSlaveTables EmptyIOLinkSlaveTables()
+{
+    IOLinkSlaveTables t;
+    t.variables = EmptyRows(kVariableAttrCount);
+    t.input = EmptyRows(kProcessDataAttrCount);
+    t.output = EmptyRows(kProcessDataAttrCount);
+    return t;
+}
+
+IOLinkSlaveTables WindowTablesFromRaw(const IOLinkSlaveRaw& raw)
+{
+    IOLinkSlaveTables t = EmptyIOLinkSlaveTables();
+    FillFromRaw(t.variables, raw.variables, VarAccess);
+    FillFromRaw(t.input, raw.input, -1);
+    FillFromRaw(t.output, raw.output, -1);
+    return t;
 }

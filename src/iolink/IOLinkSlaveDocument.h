@@ -65,3 +65,24 @@ struct IOLinkSlaveTables {
 };
 QByteArray ComposeIOLinkSlave(const IOLinkSlaveTables& tables);
 void WriteIOLinkSlave(const QString& path, const IOLinkSlaveTables& tables);
+
+// ---------------------------------------------------------------------------
+// The editing window's reading rules (also used by `kelvan-cli check`).
+// ---------------------------------------------------------------------------
+
+// Data rows of each table in the window.
+inline constexpr int kIOLinkGridRows = 512;
+
+// The three access texts, never translated.
+inline const QStringList kVarAccessTexts = {QStringLiteral("Read Only"), QStringLiteral("Write Only"),
+                                            QStringLiteral("Read Write")};
+// The text when it is exactly one of the access texts, else empty.
+QString VarAccessOrEmpty(const QString& text);
+
+// Tables in their empty state: 512 rows, "Y" in Enable, every other cell empty.
+IOLinkSlaveTables EmptyIOLinkSlaveTables();
+// The tables as the window shows a file: child i of a container fills row
+// i + 1; a missing attribute (or a child that is not an element) gives "Y"
+// for Enable and empty otherwise; Access only when it is one of the three
+// texts. Children beyond the 512 rows of a table are not shown.
+IOLinkSlaveTables WindowTablesFromRaw(const IOLinkSlaveRaw& raw);

@@ -1,0 +1,452 @@
+#include "platform/ui/Grid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+// ---------------------------------------------------------------------------
+// GridModel
+// ---------------------------------------------------------------------------
+
+GridModel::GridModel(int colCount, int rowCount, QObject* parent)
+    : QAbstractTableModel(parent), cols_(colCount), rows_(rowCount),
+      cells_(static_cast<size_t>(colCount) * static_cast<size_t>(rowCount)), columns_(static_cast<size_t>(colCount))
+{
+}
+
+void GridModel::SetCell(int col, int row, const QString& text)
+{
+    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
+        return;
+    QString& cell = cells_[Pos(col, row)];
+    if (cell == text)
+        return;
+    cell = text;
+    if (row == 0 && col > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+    else if (col == 0 && row > 0)
+        Q_EMIT headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    else if (row > 0 && col > 0)
+        Q_EMIT dataChanged(index(row - 1, col - 1), index(row - 1, col - 1));
+    else if (rows_ > 1)  // the corner cell
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, 0);
+}
+
+void GridModel::SetDataRows(const QList<QStringList>& rows)
+{
+    for (int r = 1; r < rows_; ++r) {
+        const QStringList* src = r - 1 < rows.size() ? &rows[r - 1] : nullptr;
+        for (int c = 1; c < cols_; ++c)
+            cells_[Pos(c, r)] = src && c - 1 < src->size() ? (*src)[c - 1] : QString();
+    }
+    // One change notice for the whole table keeps the current cell and the
+    // selection, which a model reset would lose.
+    if (rows_ > 1 && cols_ > 1)
+        Q_EMIT dataChanged(index(0, 0), index(rows_ - 2, cols_ - 2));
+}
+
+QList<QStringList> GridModel::DataRows() const
+{
+    QList<QStringList> out;
+    out.reserve(rows_ - 1);
+    for (int r = 1; r < rows_; ++r) {
+        QStringList row;
+        row.reserve(cols_ - 1);
+        for (int c = 1; c < cols_; ++c)
+            row << cells_[Pos(c, r)];
+        out << row;
+    }
+    return out;
+}
+
+void GridModel::SetKind(int col, GridColumnKind kind, const QStringList& items)
+{
+    columns_[static_cast<size_t>(col)].kind = kind;
+    columns_[static_cast<size_t>(col)].items = items;
+}
+
+void GridModel::SetColor(int col, const QColor& color)
+{
+    columns_[static_cast<size_t>(col)].color = color;
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_ - 1;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : cols_ - 1;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    switch (role) {
+    case Qt::DisplayRole:
+        // A check-box cell shows its box, not its text.
+        if (Kind(col) == GridColumnKind::CheckBox)
+            return {};
+        return Cell(col, row);
+    case Qt::EditRole:
+        return Cell(col, row);
+    case Qt::BackgroundRole: {
+        const QColor& c = columns_[static_cast<size_t>(col)].color;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::ToolTipRole:
+        if (onHint) {
+            const QString hint = onHint(col, row);
+            if (!hint.isEmpty())
+                return hint;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid())
+        return false;
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    const GridColumnKind kind = Kind(col);
+    if (role == Qt::CheckStateRole) {
+        if (kind != GridColumnKind::CheckBox)
+            return false;
+        SetCell(col, row, value.toBool() ? QStringLiteral("Y") : QStringLiteral("N"));
+        Q_EMIT checkBoxClicked(col, row);
+        return true;
+    }
+    if (role != Qt::EditRole || kind == GridColumnKind::CheckBox || kind == GridColumnKind::ReadOnly)
+        return false;
+    QString text = value.toString();
+    if (kind == GridColumnKind::List && !Items(col).contains(text))
+        return false;
+    const QString old = Cell(col, row);
+    SetCell(col, row, text);
+    bool valid = true;
+    if (onCellValidate)
+        onCellValidate(col, row, text, valid);
+    SetCell(col, row, valid ? text : old);
+    return valid;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    switch (Kind(index.column() + 1)) {
+    case GridColumnKind::Text:
+    case GridColumnKind::List:
+        return base | Qt::ItemIsEditable;
+    case GridColumnKind::CheckBox:
+    case GridColumnKind::ReadOnly:
+        break;
+    }
+    return base;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const int col = orientation == Qt::Horizontal ? section + 1 : 0;
+    const int row = orientation == Qt::Horizontal ? 0 : section + 1;
+    if (col >= cols_ || row >= rows_)
+        return {};
+    if (role == Qt::DisplayRole)
+        return Cell(col, row);
+    if (role == Qt::ToolTipRole && onHint) {
+        const QString hint = onHint(col, row);
+        if (!hint.isEmpty())
+            return hint;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Cell editors and painting
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int col = index.column() + 1;
+        if (model_->Kind(col) == GridColumnKind::List) {
+            auto* box = new QComboBox(parent);
+            box->setEditable(false);
+            box->addItems(model_->Items(col));
+            return box;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            // Nothing chosen: the cell keeps its text.
+            if (box->currentIndex() >= 0)
+                model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (model_->Kind(index.column() + 1) != GridColumnKind::CheckBox)
+            return;
+        QStyleOptionButton box;
+        box.rect = CheckRect(option);
+        box.state = QStyle::State_Enabled |
+                    (Checked(index) ? QStyle::State_On : QStyle::State_Off);
+        const QWidget* w = option.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, w);
+    }
+
+    // A click anywhere in a check-box cell toggles it (a small target in a
+    // 22-pixel row is hard to hit); Space toggles the current one.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (model_->Kind(index.column() + 1) != GridColumnKind::CheckBox)
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() != Qt::LeftButton || !option.rect.contains(me->position().toPoint()))
+                return false;
+            model->setData(index, !Checked(index), Qt::CheckStateRole);
+            return true;
+        }
+        case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Space && key != Qt::Key_Select)
+                return false;
+            model->setData(index, !Checked(index), Qt::CheckStateRole);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool Checked(const QModelIndex& index) const
+    {
+        return index.data(Qt::EditRole).toString().trimmed().toUpper() == QLatin1String("Y");
+    }
+
+    static QRect CheckRect(const QStyleOptionViewItem& option)
+    {
+        const int side = qMin(13, option.rect.height() - 4);
+        return QRect(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side, side);
+    }
+
+    GridModel* model_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Grid
+// ---------------------------------------------------------------------------
+
+Grid::Grid(QWidget* parent, const char* name, int colCount, int dataRows)
+    : QTableView(parent), model_(new GridModel(colCount, dataRows + 1, this))
+{
+    setObjectName(QLatin1String(name));
+    setModel(model_);
+    setItemDelegate(new GridDelegate(model_, this));
+    for (int r = 1; r <= dataRows; ++r)
+        model_->SetCell(0, r, QString::number(r));
+
+    QHeaderView* v = verticalHeader();
+    v->setSectionResizeMode(QHeaderView::Fixed);
+    v->setMinimumSectionSize(kRowHeight);
+    v->setDefaultSectionSize(kRowHeight);
+    v->setFixedWidth(kFixedColWidth);
+    v->setDefaultAlignment(Qt::AlignCenter);
+    QHeaderView* h = horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setFixedHeight(kRowHeight);
+    h->setHighlightSections(false);
+    h->setSectionsClickable(true);
+    h->setStretchLastSection(false);
+    // Fitting a column on a double click is the owner's choice (an option
+    // of the program), not the header's.
+    disconnect(h, &QHeaderView::sectionHandleDoubleClicked, this, &QTableView::resizeColumnToContents);
+    connect(h, &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+        if (onDblClickCell)
+            onDblClickCell(section + 1, 0);
+    });
+    connect(v, &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+        if (onDblClickCell)
+            onDblClickCell(0, section + 1);
+    });
+
+    setShowGrid(true);
+    setWordWrap(false);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    if (dataRows > 0 && colCount > 1)
+        SetCurrentCell(1, 1);
+
+    // The corner cell is the header of the row-number column: it shows the
+    // text of cell (0, 0).
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        corner->installEventFilter(this);
+        connect(model_, &QAbstractItemModel::headerDataChanged, corner, [corner] { corner->update(); });
+    }
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* corner = qobject_cast<QAbstractButton*>(watched);
+    if (corner && event->type() == QEvent::Paint) {
+        QPainter painter(corner);
+        QStyleOptionHeader opt;
+        opt.initFrom(corner);
+        opt.state = QStyle::State_Enabled | QStyle::State_Raised;
+        opt.rect = corner->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.text = Cell(0, 0);
+        opt.textAlignment = Qt::AlignCenter;
+        corner->style()->drawControl(QStyle::CE_Header, &opt, &painter, corner);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void Grid::SetColumn(int col, GridColumnKind kind, int width, const QColor& color, const QStringList& items)
+{
+    model_->SetKind(col, kind, items);
+    model_->SetColor(col, color);
+    SetColWidth(col, width);
+}
+
+void Grid::SetColWidth(int col, int width)
+{
+    if (col >= 1)
+        setColumnWidth(col - 1, width);
+}
+
+int Grid::ColWidth(int col) const
+{
+    return col == 0 ? verticalHeader()->width() : columnWidth(col - 1);
+}
+
+int Grid::LastVisibleCol() const
+{
+    for (int c = ColCount() - 1; c >= 1; --c)
+        if (!isColumnHidden(c - 1))
+            return c;
+    return 0;
+}
+
+int Grid::Col() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() + 1 : 1;
+}
+
+int Grid::Row() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 1;
+}
+
+void Grid::SetCurrentCell(int col, int row)
+{
+    const QModelIndex i = model_->index(row - 1, col - 1);
+    if (!i.isValid())
+        return;
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    scrollTo(i);
+}
+
+int Grid::TextWidth(const QString& text) const
+{
+    return fontMetrics().horizontalAdvance(text);
+}
+
+void Grid::AutoSizeColumn(int col)
+{
+    if (col < 1 || col >= ColCount())
+        return;
+    int widest = horizontalHeader()->fontMetrics().horizontalAdvance(Cell(col, 0));
+    const QFontMetrics fm = fontMetrics();
+    for (int r = 1; r < RowCount(); ++r) {
+        const QString& t = model_->Cell(col, r);
+        if (!t.isEmpty())
+            widest = qMax(widest, fm.horizontalAdvance(t));
+    }
+    SetColWidth(col, widest);
+}
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that an open cell editor passes on (Enter) are handled when the
+    // editor closes (closeEditor), not here.
+    if (onKeyPress && state() != QAbstractItemView::EditingState) {
+        int key = event->key();
+        onKeyPress(key);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void Grid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (i.isValid() && onDblClickCell)
+        onDblClickCell(i.column() + 1, i.row() + 1);
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // Enter in a cell editor ends the edit; the key then counts as pressed
+    // in the grid, so that it can move on to the next cell.
+    if (hint == QAbstractItemDelegate::SubmitModelCache && onKeyPress) {
+        int key = Qt::Key_Return;
+        onKeyPress(key);
+    }
+}

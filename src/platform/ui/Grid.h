@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+// The table control of the editors. Cells are addressed as (column, row)
+// with a fixed header row 0 and a fixed row-number column 0; data cells are
+// columns 1..ColCount()-1 and rows 1..RowCount()-1. The number of rows and
+// columns is set once; row operations shift cell contents instead.
+
+enum class GridColumnKind {
+    Text,      // edited in place with a line edit
+    CheckBox,  // stores "Y" when ticked and "N" when cleared
+    List,      // drop-down list that accepts only its items
+    ReadOnly,  // computed by the program, never edited
+};
+
+// The cell texts of one grid (header row and row-number column included).
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    GridModel(int colCount, int rowCount, QObject* parent = nullptr);
+
+    int ColCount() const { return cols_; }
+    int RowCount() const { return rows_; }
+    const QString& Cell(int col, int row) const { return cells_[Pos(col, row)]; }
+    void SetCell(int col, int row, const QString& text);
+    // Replaces the data cells of rows 1.. from a list of rows, each holding
+    // columns 1..; missing rows and cells become empty. One model reset.
+    void SetDataRows(const QList<QStringList>& rows);
+    // Data cells of rows 1..RowCount()-1, columns 1..ColCount()-1.
+    QList<QStringList> DataRows() const;
+
+    GridColumnKind Kind(int col) const { return columns_[static_cast<size_t>(col)].kind; }
+    const QStringList& Items(int col) const { return columns_[static_cast<size_t>(col)].items; }
+    void SetKind(int col, GridColumnKind kind, const QStringList& items);
+    void SetColor(int col, const QColor& color);
+
+    // Edit-validation hook: runs after an edit made by the user has been put
+    // into the cell; clearing `valid` takes the edit back.
+    std::function<void(int col, int row, QString& value, bool& valid)> onCellValidate;
+    // Hint of a cell (row 0 for the header).
+    std::function<QString(int col, int row)> onHint;
+
+    // QAbstractTableModel: model rows/columns are the data rows/columns.
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+Q_SIGNALS:
+    // A check box was ticked or cleared by the user.
+    void checkBoxClicked(int col, int row);
+
+private:
+    struct Column {
+        GridColumnKind kind = GridColumnKind::Text;
+        QStringList items;
+        QColor color;  // invalid: the window colour
+    };
+    size_t Pos(int col, int row) const { return static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col); }
+
+    int cols_;
+    int rows_;
+    std::vector<QString> cells_;
+    std::vector<Column> columns_;
+};
+
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 22;
+    static constexpr int kFixedColWidth = 40;
+
+    // A grid with `colCount` columns (the row-number column included) and a
+    // header row plus `dataRows` rows; column 0 shows the row numbers.
+    Grid(QWidget* parent, const char* name, int colCount, int dataRows);
+
+    GridModel* Model() const { return model_; }
+    int ColCount() const { return model_->ColCount(); }
+    int RowCount() const { return model_->RowCount(); }
+    QString Cell(int col, int row) const { return model_->Cell(col, row); }
+    void SetCell(int col, int row, const QString& text) { model_->SetCell(col, row, text); }
+
+    // Column set-up: kind (with the list items of a drop-down column),
+    // width and cell colour (invalid: window colour).
+    void SetColumn(int col, GridColumnKind kind, int width, const QColor& color = {}, const QStringList& items = {});
+    void SetColWidth(int col, int width);
+    int ColWidth(int col) const;
+    // Last data column that is not hidden.
+    int LastVisibleCol() const;
+
+    // Current cell; row and column 1 when there is none.
+    int Col() const;
+    int Row() const;
+    void SetCurrentCell(int col, int row);
+
+    // Fits a data column to its widest text (header included), no margin.
+    void AutoSizeColumn(int col);
+    // Width of a text in the grid's font.
+    int TextWidth(const QString& text) const;
+
+    // Key hook: may change the key; Qt::Key_unknown (0) swallows it.
+    std::function<void(int& key)> onKeyPress;
+    // Double click on a cell (row 0 for the header).
+    std::function<void(int col, int row)> onDblClickCell;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    GridModel* model_;
+};

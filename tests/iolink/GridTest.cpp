@@ -1,0 +1,269 @@
+#include "common/UComon.h"
+#include "common/UComonGrid.h"
+#include "i18n/ULanguage.h"
+#include "platform/ui/Grid.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempExeDir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include "QtPrint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small grid: check box, text, drop-down, read-only.
+struct SmallGrid {
+    TempExeDir dir;
+    Grid grid{nullptr, "G", 5, 5};
+    SmallGrid()
+    {
+        grid.SetColumn(1, GridColumnKind::CheckBox, 50, QColor(0xFF, 0xD8, 0xB0));
+        grid.SetColumn(2, GridColumnKind::Text, 60);
+        grid.SetColumn(3, GridColumnKind::List, 60, {}, {QStringLiteral("A"), QStringLiteral("B")});
+        grid.SetColumn(4, GridColumnKind::ReadOnly, 60);
+        grid.resize(400, 300);
+        grid.show();
+        QApplication::processEvents();
+    }
+    QModelIndex Index(int col, int row) const { return grid.Model()->index(row - 1, col - 1); }
+    // Opens the cell editor and types as a user would, ending with Enter.
+    void Type(int col, int row, const QString& text)
+    {
+        grid.SetCurrentCell(col, row);
+        grid.edit(grid.currentIndex());
+        auto* edit = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void ClickCell(int col, int row)
+    {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(Index(col, row)).center());
+    }
+};
+
+TEST(Grid, ShapeOfTheTable)
+{
+    SmallGrid s;
+    EXPECT_EQ(s.grid.ColCount(), 5);
+    EXPECT_EQ(s.grid.RowCount(), 6);
+    EXPECT_EQ(s.grid.Model()->rowCount(), 5);
+    EXPECT_EQ(s.grid.verticalHeader()->width(), Grid::kFixedColWidth);
+    EXPECT_EQ(s.grid.rowHeight(0), Grid::kRowHeight);
+    EXPECT_EQ(s.grid.horizontalHeader()->height(), Grid::kRowHeight);
+    EXPECT_EQ(s.grid.ColWidth(2), 60);
+    EXPECT_EQ(s.grid.Cell(0, 3), QStringLiteral("3"));
+    EXPECT_EQ(s.grid.Model()->headerData(2, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("3"));
+    s.grid.SetCell(2, 0, QStringLiteral("Name"));
+    EXPECT_EQ(s.grid.Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(s.grid.Model()->data(s.Index(1, 1), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xD8, 0xB0));
+    EXPECT_FALSE(s.grid.Model()->data(s.Index(2, 1), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(s.grid.selectionMode(), QAbstractItemView::ContiguousSelection);
+    EXPECT_EQ(s.grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+}
+
+TEST(Grid, CheckBoxStoresYAndN)
+{
+    SmallGrid s;
+    QStringList clicks;
+    QObject::connect(s.grid.Model(), &GridModel::checkBoxClicked,
+                     [&](int c, int r) { clicks << QStringLiteral("%1,%2").arg(c).arg(r); });
+    s.ClickCell(1, 2);
+    EXPECT_EQ(s.grid.Cell(1, 2), QStringLiteral("Y"));
+    s.ClickCell(1, 2);
+    EXPECT_EQ(s.grid.Cell(1, 2), QStringLiteral("N"));
+    EXPECT_EQ(clicks, QStringList({"1,2", "1,2"}));
+    // A lower-case or padded "y" shows ticked: the click clears it.
+    s.grid.SetCell(1, 3, QStringLiteral(" y"));
+    s.ClickCell(1, 3);
+    EXPECT_EQ(s.grid.Cell(1, 3), QStringLiteral("N"));
+    EXPECT_EQ(clicks.size(), 3);
+}
+
+TEST(Grid, EditorsByColumnKind)
+{
+    SmallGrid s;
+    s.Type(2, 1, QStringLiteral("a & b"));
+    EXPECT_EQ(s.grid.Cell(2, 1), QStringLiteral("a & b"));
+
+    // Drop-down: offers its items and takes one of them.
+    s.grid.SetCurrentCell(3, 1);
+    s.grid.edit(s.grid.currentIndex());
+    auto* box = qobject_cast<QComboBox*>(s.grid.indexWidget(s.grid.currentIndex()));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isEditable());
+    ASSERT_EQ(box->count(), 2);
+    box->setCurrentIndex(1);
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(s.grid.Cell(3, 1), QStringLiteral("B"));
+    // Anything else is refused.
+    EXPECT_FALSE(s.grid.Model()->setData(s.Index(3, 1), QStringLiteral("C"), Qt::EditRole));
+    EXPECT_EQ(s.grid.Cell(3, 1), QStringLiteral("B"));
+
+    // Read-only and check-box cells have no text editor.
+    EXPECT_FALSE(s.grid.Model()->flags(s.Index(4, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(s.grid.Model()->flags(s.Index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(s.grid.Model()->setData(s.Index(4, 1), QStringLiteral("x"), Qt::EditRole));
+}
+
+TEST(Grid, ValidationHookSeesTheNewTextAndMayRefuse)
+{
+    SmallGrid s;
+    QString seen;
+    s.grid.Model()->onCellValidate = [&](int col, int row, QString& value, bool& valid) {
+        seen = s.grid.Cell(col, row);
+        valid = value != QStringLiteral("bad");
+    };
+    s.Type(2, 2, QStringLiteral("good"));
+    EXPECT_EQ(seen, QStringLiteral("good"));
+    EXPECT_EQ(s.grid.Cell(2, 2), QStringLiteral("good"));
+    s.Type(2, 2, QStringLiteral("bad"));
+    EXPECT_EQ(s.grid.Cell(2, 2), QStringLiteral("good"));
+}
+
+TEST(Grid, HeaderHintsComeFromTheHook)
+{
+    SmallGrid s;
+    s.grid.Model()->onHint = [](int col, int row) { return row == 0 ? QStringLiteral("hint %1").arg(col) : QString(); };
+    EXPECT_EQ(s.grid.Model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("hint 2"));
+    EXPECT_FALSE(s.grid.Model()->data(s.Index(2, 1), Qt::ToolTipRole).isValid());
+}
+
+TEST(GridRowOperations, DeleteAndInsertShiftTheDataCells)
+{
+    SmallGrid s;
+    for (int r = 1; r <= 4; ++r) {
+        s.grid.SetCell(1, r, QStringLiteral("N"));
+        s.grid.SetCell(2, r, QStringLiteral("r%1").arg(r));
+    }
+    GridDeleteRow(1, &s.grid);
+    EXPECT_EQ(s.grid.Cell(2, 1), QStringLiteral("r2"));
+    EXPECT_EQ(s.grid.Cell(2, 3), QStringLiteral("r4"));
+    EXPECT_EQ(s.grid.Cell(2, 4), QString());
+    EXPECT_EQ(s.grid.Cell(1, 5), QString());
+    EXPECT_EQ(s.grid.Cell(0, 1), QStringLiteral("1"));
+
+    s.grid.SetCell(2, 5, QStringLiteral("last"));
+    GridInsertRow(2, &s.grid, true);
+    EXPECT_EQ(s.grid.Cell(2, 1), QStringLiteral("r2"));
+    EXPECT_EQ(s.grid.Cell(1, 2), QStringLiteral("Y"));
+    EXPECT_EQ(s.grid.Cell(2, 2), QString());
+    EXPECT_EQ(s.grid.Cell(2, 3), QStringLiteral("r3"));
+    EXPECT_EQ(s.grid.Cell(2, 5), QString());  // the last row's content is lost
+    EXPECT_EQ(s.grid.Cell(0, 2), QStringLiteral("2"));
+
+    // Inserting at the last row empties it, marked only when asked.
+    s.grid.SetCell(2, 5, QStringLiteral("x"));
+    GridInsertRow(5, &s.grid, false);
+    EXPECT_EQ(s.grid.Cell(2, 5), QString());
+    EXPECT_EQ(s.grid.Cell(1, 5), QString());
+}
+
+TEST(GridRowOperations, PasteMessages)
+{
+    SmallGrid s;
+    ScopedScriptedDialogs dlg;
+    s.grid.SetCell(2, 1, QStringLiteral("src"));
+    s.grid.SetCell(3, 1, QStringLiteral("A"));
+    GridCopyRow(&s.grid, 1);
+    EXPECT_EQ(RowClipboard, QStringList({QString(), QStringLiteral("src"), QStringLiteral("A"), QString()}));
+
+    GridPasteRow(&s.grid, 2, false);
+    EXPECT_EQ(dlg->LastText(), QStringLiteral("Error!!! Copy a valid row before Paste it"));
+    EXPECT_EQ(s.grid.Cell(2, 2), QString());
+
+    // A check-box cell alone does not make a row used.
+    s.grid.SetCell(1, 2, QStringLiteral("Y"));
+    GridPasteRow(&s.grid, 2, true);
+    EXPECT_EQ(dlg->shown.size(), 1);
+    EXPECT_EQ(s.grid.Cell(2, 2), QStringLiteral("src"));
+    EXPECT_EQ(s.grid.Cell(1, 2), QString());
+
+    s.grid.SetCell(4, 3, QStringLiteral(" 7"));  // read-only cells count
+    GridPasteRow(&s.grid, 3, true);
+    EXPECT_EQ(dlg->LastText(), QStringLiteral("Row Already used. Do you want to overwrite the values?"));
+    EXPECT_EQ(dlg->shown.last().kind, QStringLiteral("question"));
+    EXPECT_EQ(s.grid.Cell(2, 3), QString());
+    dlg->answers << true;
+    GridPasteRow(&s.grid, 3, true);
+    EXPECT_EQ(s.grid.Cell(2, 3), QStringLiteral("src"));
+    EXPECT_EQ(s.grid.Cell(4, 3), QString());
+
+    RowClipboard << QStringLiteral("one too many");
+    GridPasteRow(&s.grid, 4, true);
+    EXPECT_EQ(dlg->LastText(), QStringLiteral("Error in the Copy values!!! Copy a valid row before Paste it"));
+    EXPECT_EQ(dlg->shown.last().kind, QStringLiteral("error"));
+    EXPECT_EQ(s.grid.Cell(2, 4), QString());
+}
+
+TEST(GridRowOperations, EnterJumpsByTheOption)
+{
+    SmallGrid s;
+    s.grid.setColumnHidden(3, true);  // column 4: the last visible one is 3
+    s.grid.onKeyPress = [&](int& key) { GridEnterJump(&s.grid, key); };
+    s.grid.setFocus();
+
+    EnterJumpsField = false;
+    s.grid.SetCurrentCell(2, 1);
+    QTest::keyClick(&s.grid, Qt::Key_Return);
+    EXPECT_EQ(s.grid.Col(), 2);
+    EXPECT_EQ(s.grid.Row(), 1);
+
+    EnterJumpsField = true;
+    QTest::keyClick(&s.grid, Qt::Key_Return);
+    EXPECT_EQ(s.grid.Col(), 3);
+    QTest::keyClick(&s.grid, Qt::Key_Enter);
+    EXPECT_EQ(s.grid.Col(), 1);
+    EXPECT_EQ(s.grid.Row(), 2);
+    s.grid.SetCurrentCell(3, 5);
+    QTest::keyClick(&s.grid, Qt::Key_Return);
+    EXPECT_EQ(s.grid.Col(), 1);
+    EXPECT_EQ(s.grid.Row(), 1);
+
+    // Enter that ends an edit moves on as well.
+    s.Type(2, 2, QStringLiteral("x"));
+    EXPECT_EQ(s.grid.Cell(2, 2), QStringLiteral("x"));
+    EXPECT_EQ(s.grid.Col(), 3);
+    EXPECT_EQ(s.grid.Row(), 2);
+
+    // Other keys pass unchanged.
+    int key = Qt::Key_A;
+    GridEnterJump(&s.grid, key);
+    EXPECT_EQ(key, Qt::Key_A);
+    key = Qt::Key_Return;
+    GridEnterJump(&s.grid, key);
+    EXPECT_EQ(key, 0);
+}
+
+TEST(GridRowOperations, HeaderDoubleClickFitsTheColumnByTheOption)
+{
+    SmallGrid s;
+    s.grid.onDblClickCell = [&](int col, int row) { GridDblClickAutoSize(&s.grid, row, col); };
+    s.grid.SetCell(2, 4, QStringLiteral("a rather long text in the cell"));
+    const int wide = s.grid.TextWidth(QStringLiteral("a rather long text in the cell"));
+    ASSERT_NE(wide, 60);
+    QHeaderView* h = s.grid.horizontalHeader();
+    const QPoint headerPoint(h->sectionViewportPosition(1) + 20, h->height() / 2);
+
+    DoubleClickAutoSize = false;
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, headerPoint);
+    EXPECT_EQ(s.grid.ColWidth(2), 60);
+
+    DoubleClickAutoSize = true;
+    QTest::mouseDClick(s.grid.viewport(), Qt::LeftButton, {}, s.grid.visualRect(s.Index(2, 4)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(s.grid.ColWidth(2), 60);  // a data cell never resizes
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, headerPoint);
+    EXPECT_EQ(s.grid.ColWidth(2), wide);
+}
+
+}  // namespace
