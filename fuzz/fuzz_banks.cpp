@@ -1,0 +1,20 @@
+// The bank decoder of `kelvan-cli inspect`: any bytes as a bank1.bin or
+// bank2.bin (the first byte chooses which name, and a size near the real
+// ones is the interesting part).
+#include "FuzzSupport.h"
+#include "cli/Commands.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const char* name = (data[0] & 1) ? "bank2.bin" : "bank1.bin";
+    const QString path = WriteFuzzFile(name, data + 1, size - 1);
+    QString out, err;
+    RedirectCli(&out, &err);
+    const int status = RunCli({QStringLiteral("inspect"), path}, FuzzDir());
+    RedirectCli(nullptr, nullptr);
+    if (status != 0 && status != 1)
+        __builtin_trap();
+    return 0;
+}

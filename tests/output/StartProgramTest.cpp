@@ -1,0 +1,81 @@
+// The main window's program runner against the test updater: no arguments,
+// the job file in place, a missing file, and a program that outlives the
+// (shortened) limit.
+#include "UpdaterFixture.h"
+#include "app/UKelvaneFirmWare.h"
+#include "platform/os/StartProgram.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempExeDir.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+class StartProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<TFKelvaneFirmWare>(dir.Path());
+        saved = TFKelvaneFirmWare::StartProgramLimitMs;
+    }
+    void TearDown() override
+    {
+        TFKelvaneFirmWare::StartProgramLimitMs = saved;
+        main.reset();
+    }
+    QString Updater() const { return dir.File(QStringLiteral("Ethernet_Update")); }
+
+    TempExeDir dir;
+    ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TFKelvaneFirmWare> main;
+    int saved = 0;
+};
+
+TEST_F(StartProgram, UpdaterGetsNoArgumentsAndSeesTheJob)
+{
+    EXPECT_EQ(TFKelvaneFirmWare::StartProgramLimitMs, 150000);
+    ASSERT_TRUE(UpdaterFixture::Install(dir.Path()));
+    dir.Write(QStringLiteral("Ethernet_Update.xml"), "<Ethernet_Update><Version>1000</Version></Ethernet_Update>");
+    EXPECT_TRUE(main->Start_Program(Updater(), QString(), false));
+    const Os::LastRun run = Os::LastStart();
+    EXPECT_TRUE(run.started);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(UpdaterFixture::Record(dir.Path()),
+              "args=0\n<Ethernet_Update><Version>1000</Version></Ethernet_Update>");
+}
+
+TEST_F(StartProgram, MissingFileReturnsAtOnce)
+{
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(main->Start_Program(Updater(), QString(), false));
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_FALSE(Os::LastStart().started);
+    EXPECT_TRUE(dialogs->shown.isEmpty()) << "the runner itself reports nothing";
+}
+
+TEST_F(StartProgram, LongRunnerIsLeftRunningWhenTheLimitPasses)
+{
+    ASSERT_TRUE(UpdaterFixture::Install(dir.Path()));
+    dir.Write(QStringLiteral("updater_sleep_ms"), "60000");
+    TFKelvaneFirmWare::StartProgramLimitMs = 600;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(main->Start_Program(Updater(), QString(), false));
+    const qint64 ms = t.elapsed();
+    const Os::LastRun run = Os::LastStart();
+    EXPECT_GE(ms, 600);
+    EXPECT_LT(ms, 10000);
+    EXPECT_TRUE(run.started);
+    EXPECT_FALSE(run.ended);
+    ASSERT_GT(run.pid, 0);
+    EXPECT_EQ(::kill(static_cast<pid_t>(run.pid), 0), 0) << "still running";
+    UpdaterFixture::Kill(run.pid);
+}
+
+}  // namespace
