@@ -1,12 +1,31 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// Asks the maker's web server whether a newer version is published.
+// Asks the maker's web server whether a newer version is published: one plain
+// HTTP/1.0 GET, synchronous for the caller but bounded (5 s to connect, 5 s to
+// send and read). Any failure or time-out counts as "no newer version".
 bool Check_Version();
 // "VER. 1.002" (or "1.002") to 1002; -1 when invalid.
 int Conv_Version(const QString& Ver_str);
-// The download page offered when an update is found.
+// The download page offered when an update is found (same host as the query).
 QString DownloadUrl();
 // The anchor caption of a link label: <a href="link">text</a>.
 QString LinkCaption(const QString& text);
+
+// The server asked by Check_Version; MakerHost port 80 unless changed (tests
+// point it at a server of their own).
+void SetVersionServer(const QString& host, quint16 port);
+QString VersionServerHost();
+quint16 VersionServerPort();
+
+// Time limits of the query, in milliseconds.
+inline constexpr int kVersionConnectLimitMs = 5000;
+inline constexpr int kVersionReadLimitMs = 5000;
+
+// The request exactly as sent.
+QByteArray VersionRequest();
+// The body of the server's reply; empty on any failure (no connection, time-out,
+// a status other than 2xx, a reply cut short or too large).
+QString QueryVersionText();

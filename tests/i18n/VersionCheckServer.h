@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+// A small HTTP server on 127.0.0.1 for the version check, running in a thread
+// of its own so that the client's synchronous wait cannot starve it. Every
+// connection is answered the same way; what arrived is kept for the test.
+class VersionCheckServer {
+public:
+    enum class Mode {
+        Reply,         // send the response, then close the connection
+        ReplyAndHold,  // send the response and keep the connection open
+        Silent,        // accept, read the request, never answer
+    };
+
+    explicit VersionCheckServer(QByteArray response, Mode mode = Mode::Reply);
+    ~VersionCheckServer();
+    VersionCheckServer(const VersionCheckServer&) = delete;
+    VersionCheckServer& operator=(const VersionCheckServer&) = delete;
+
+    quint16 Port() const { return port_; }
+    QList<QByteArray> Requests() const;
+    int Connections() const { return connections_; }
+
+    // A whole HTTP/1.0 response with a body.
+    static QByteArray Http(int status, const QByteArray& body, const QByteArray& extraHeaders = {});
+
+private:
+    void Run();
+
+    QByteArray response_;
+    Mode mode_;
+    quint16 port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    mutable std::mutex mutex_;
+    QList<QByteArray> requests_;
+    std::thread thread_;
+};
