@@ -3,11 +3,24 @@
 # window by title, closes it through the window system, and checks what it
 # left beside itself.
 set -euo pipefail
-exe="$1"
-closer="$2"
-work="$(mktemp -d)"
+# smoke.sh EXE CLOSER            runs a copy of EXE in an empty folder
+# smoke.sh --install BUILD CLOSER installs BUILD into an empty folder and
+#                                 runs the installed program from there
+if [ "$1" = "--install" ]; then
+  build="$2"; closer="$3"
+  work="$(mktemp -d)"
+  cmake --install "$build" --prefix "$work" >/dev/null
+  for f in kelvan-cli kelvan.desktop kelvan.png LANGUAGE/English.lng LANGUAGE/Italian.lng LANGUAGE/German.lng \
+           LANGUAGE/DefaultFlag.bmp IODD/Talvex-pic.png IODD/Talvex-icon.png IODD/Talvex-logo.png; do
+    [ -e "$work/$f" ] || { echo "installed folder lacks $f"; exit 1; }
+  done
+  exe="$work/Kelvan_IOLink_Slave"
+else
+  exe="$1"; closer="$2"
+  work="$(mktemp -d)"
+  cp "$exe" "$work/"
+fi
 trap 'kill "${app:-0}" "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
-cp "$exe" "$work/"
 
 # A free display number.
 for n in $(seq 90 140); do
