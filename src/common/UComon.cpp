@@ -131,6 +131,17 @@ int StrToIntDef(const QString& text, int def)
     return static_cast<int>(*v);
 }
 
+QString TrimLow(const QString& s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+
 QChar GetDecimalSeparator()
 {
     return Os::LocaleDecimalSeparator();

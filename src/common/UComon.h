@@ -75,6 +75,10 @@ std::optional<qint64> ParseInteger(const QString& text);
 // bits).
 int StrToIntDef(const QString& text, int def);
 
+// Trimming as the platform's text functions do it: every character with a
+// code up to 32 (blanks and control characters) at either end.
+QString TrimLow(const QString& s);
+
 QChar GetDecimalSeparator();
 // Parses a decimal number with "." or "," whatever the separator; out value
 // 1.0 and false on failure.

@@ -13,18 +13,6 @@ namespace {
 
 const QChar kPilcrow(0x00B6);
 
-// Trimming of the language reader: characters with codes up to 32.
-QString TrimLow(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
-
 bool DecimalIndex(const QString& text, int& index)
 {
     const std::optional<qint64> v = ParseInteger(text);

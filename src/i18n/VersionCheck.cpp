@@ -19,18 +19,6 @@ constexpr qsizetype kMaxReplyBytes = 64 * 1024;
 
 const char* const kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 
-// Trimming as the rest of the program does it: characters with codes up to 32.
-QString TrimLow(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
-
 QString HostHeader()
 {
     QString h = g_host;
