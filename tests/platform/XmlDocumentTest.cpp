@@ -52,11 +52,11 @@ TEST(XmlDocument, MissingIsNotEmpty)
     EXPECT_FALSE(Xml::ChildText(r, "h").has_value());
     EXPECT_FALSE(Xml::ChildText(pugi::xml_node(), "f").has_value());
     EXPECT_EQ(Xml::Attr(Xml::Child(r, "g"), "a"), QString());
+    EXPECT_FALSE(Xml::Attr(Xml::Child(r, "g"), "b").has_value());
     // Blanks alone are a value, kept as they stand.
     doc.LoadText("<r>\n  <e>   </e>\n  <f> x </f>\n</r>", QStringLiteral("t"));
     EXPECT_EQ(Xml::ChildText(doc.First(), "e"), QStringLiteral("   "));
     EXPECT_EQ(Xml::ChildText(doc.First(), "f"), QStringLiteral(" x "));
-    EXPECT_FALSE(Xml::Attr(Xml::Child(r, "g"), "b").has_value());
 }
 
 TEST(XmlDocument, WritesRawWithCommentAfterRootAndEscapes)
