@@ -23,17 +23,25 @@ namespace {
 
 QStringList PdRow(int i)
 {
-    return {QStringLiteral("Y"), QStringLiteral("Item %1").arg(i), QStringLiteral("8"), QStringLiteral("0,5"),
-            QStringLiteral("0"), QStringLiteral("1000"), QString::number(i), QStringLiteral("0"),
-            QStringLiteral("Process data item"), QStringLiteral("PD%1").arg(i)};
+    return {QStringLiteral("Y"),
+            QStringLiteral("Item %1").arg(i),
+            QStringLiteral("8"),
+            QStringLiteral("0,5"),
+            QStringLiteral("0"),
+            QStringLiteral("1000"),
+            QString::number(i),
+            QStringLiteral("0"),
+            QStringLiteral("Process data item"),
+            QStringLiteral("PD%1").arg(i)};
 }
 
 QStringList VarRow(int i)
 {
-    return {QStringLiteral("Y"), QString::number(60 + i), QStringLiteral("Variable %1").arg(i),
-            QStringLiteral("Read Write"), QStringLiteral("8"), QStringLiteral("1.5"), QStringLiteral("0"),
-            QStringLiteral("1000"), QStringLiteral("0"), QString::number(512 + i), QStringLiteral("0"),
-            QString::number(512 + i), QStringLiteral("0"), QStringLiteral("Variable"), QStringLiteral("V%1").arg(i)};
+    return {QStringLiteral("Y"),          QString::number(60 + i),    QStringLiteral("Variable %1").arg(i),
+            QStringLiteral("Read Write"), QStringLiteral("8"),        QStringLiteral("1.5"),
+            QStringLiteral("0"),          QStringLiteral("1000"),     QStringLiteral("0"),
+            QString::number(512 + i),     QStringLiteral("0"),        QString::number(512 + i),
+            QStringLiteral("0"),          QStringLiteral("Variable"), QStringLiteral("V%1").arg(i)};
 }
 
 // A full, valid project in a fresh program folder.
@@ -138,7 +146,8 @@ void WriteFloor(benchmark::State& state, const QList<QByteArray>& files, const Q
     for (auto _ : state) {
         int n = 0;
         for (const QByteArray& f : files) {
-            benchmark::DoNotOptimize(crc32(0L, reinterpret_cast<const Bytef*>(f.constData()), static_cast<uInt>(f.size())));
+            benchmark::DoNotOptimize(
+                crc32(0L, reinterpret_cast<const Bytef*>(f.constData()), static_cast<uInt>(f.size())));
             Files::WriteAtomic(dir + QStringLiteral("/floor%1.bin").arg(n++), f);
         }
     }

@@ -9,6 +9,7 @@ bash "$here/scripts/install-deps.sh"
 jobs="$(nproc)"
 
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVAN_WERROR=ON
+cmake --build "$here/build" --target format-check
 cmake --build "$here/build" -j "$jobs"
 
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVAN_WERROR=ON \

@@ -4,7 +4,9 @@
 
 #include <exception>
 
-KelvanApplication::KelvanApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KelvanApplication::KelvanApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
 
 void ShowGeneralError(const QString& text)
 {

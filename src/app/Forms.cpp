@@ -27,5 +27,5 @@ void CreateForms(const QString& exeDir)
 void DestroyForms()
 {
     delete Forms.KelvaneFirmWare;  // owns the others
-    Forms = FormSet{};
+    Forms = FormSet {};
 }

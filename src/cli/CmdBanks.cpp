@@ -49,7 +49,11 @@ quint8 Get8(const QByteArray& b, int off)
 
 QString Dotted(const QByteArray& b, int off)
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(Get8(b, off)).arg(Get8(b, off + 1)).arg(Get8(b, off + 2)).arg(Get8(b, off + 3));
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(Get8(b, off))
+        .arg(Get8(b, off + 1))
+        .arg(Get8(b, off + 2))
+        .arg(Get8(b, off + 3));
 }
 
 QString Hex(quint32 v)
@@ -90,8 +94,8 @@ int InspectBank1(const QString& path, const QByteArray& b)
     o << "primary_dns: " << Dotted(b, Bank::kOffPrimaryDns) << "\n";
     o << "secondary_dns: " << Dotted(b, Bank::kOffSecondaryDns) << "\n";
     o << "device_name: \"" << ZeroEnded(b, Bank::kOffDeviceName, 32) << "\"\n";
-    o << "net_flags: " << Get16(b, Bank::kOffNetFlags) << " (DHCP " << ((Get16(b, Bank::kOffNetFlags) & 1) ? "on" : "off")
-      << ")\n";
+    o << "net_flags: " << Get16(b, Bank::kOffNetFlags) << " (DHCP "
+      << ((Get16(b, Bank::kOffNetFlags) & 1) ? "on" : "off") << ")\n";
     o << "eip_input_bytes: " << Get32(b, Bank::kOffEipInput) << "\n";
     o << "eip_output_bytes: " << Get32(b, Bank::kOffEipOutput) << "\n";
     o << "bank2_address: " << Hex(Get32(b, Bank::kOffBank2Address)) << "\n";
@@ -190,8 +194,8 @@ int CmdJob(const QStringList& args)
             return Usage();
     }
     // The window joins four fields: the text has exactly three dots.
-    if (ip.count(QLatin1Char('.')) != 3 || (option != QLatin1String("0") && option != QLatin1String("1") &&
-                                            option != QLatin1String("2")) ||
+    if (ip.count(QLatin1Char('.')) != 3 ||
+        (option != QLatin1String("0") && option != QLatin1String("1") && option != QLatin1String("2")) ||
         (readBack != QLatin1String("0") && readBack != QLatin1String("1")))
         return Usage();
     if (!OpenProjectDir(args[0]))

@@ -1,9 +1,9 @@
 #include "cli/Commands.h"
 
 #include "comm/ParGenChecks.h"
-#include "iolink/IOLinkSlaveChecks.h"
 #include "common/UComon.h"
 #include "i18n/ULanguage.h"
+#include "iolink/IOLinkSlaveChecks.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 

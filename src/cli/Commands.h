@@ -16,12 +16,12 @@ void RedirectCli(QString* out, QString* err);
 
 // Each command: arguments after the command name; each returns the exit
 // status and prints its own usage line on a wrong call.
-int CmdStrings(const QStringList& args);   // Commands.cpp
-int CmdCheck(const QStringList& args);     // CmdCheck.cpp
-int CmdCompile(const QStringList& args);   // CmdBanks.cpp
-int CmdInspect(const QStringList& args);   // CmdBanks.cpp
-int CmdJob(const QStringList& args);       // CmdBanks.cpp
-int CmdIodd(const QStringList& args);      // CmdIodd.cpp
+int CmdStrings(const QStringList& args);  // Commands.cpp
+int CmdCheck(const QStringList& args);    // CmdCheck.cpp
+int CmdCompile(const QStringList& args);  // CmdBanks.cpp
+int CmdInspect(const QStringList& args);  // CmdBanks.cpp
+int CmdJob(const QStringList& args);      // CmdBanks.cpp
+int CmdIodd(const QStringList& args);     // CmdIodd.cpp
 
 // Prints the usage of every command on stderr; returns 2.
 int Usage();

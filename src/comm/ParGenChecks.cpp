@@ -7,11 +7,11 @@ namespace {
 
 // One range check of the communication settings.
 struct RangeCheck {
-    int key;        // the value checked
-    int condition;  // the check box that must be checked, or -1 for always
-    int max;        // accepted 0 to max
-    int entry;      // string table entry of the message
-    bool withLimit; // the message is followed by the limit
+    int key;         // the value checked
+    int condition;   // the check box that must be checked, or -1 for always
+    int max;         // accepted 0 to max
+    int entry;       // string table entry of the message
+    bool withLimit;  // the message is followed by the limit
 };
 
 constexpr int kNoCondition = -1;

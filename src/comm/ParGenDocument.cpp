@@ -7,15 +7,15 @@
 namespace {
 
 constexpr ParGenKeyInfo kKeys[kParGenKeyCount] = {
-    {"Eth_Conn_Device_Name", ""},   {"Eth_Conn_DHCP_Cable", "0"},     {"Eth_Conn_DHCP_WiFi", "0"},
-    {"Eth_Conn_Enable_DNS", "0"},   {"Eth_Conn_Primary_DNS1", "8"},   {"Eth_Conn_Primary_DNS2", "8"},
-    {"Eth_Conn_Primary_DNS3", "8"}, {"Eth_Conn_Primary_DNS4", "8"},   {"Eth_Conn_Secondary_DNS1", "8"},
-    {"Eth_Conn_Secondary_DNS2", "8"}, {"Eth_Conn_Secondary_DNS3", "4"}, {"Eth_Conn_Secondary_DNS4", "4"},
-    {"IOLink_Slave_Baudrate", "COM1"}, {"EtherNetIP_IP1", "192"},     {"EtherNetIP_IP2", "168"},
-    {"EtherNetIP_IP3", "0"},        {"EtherNetIP_IP4", "5"},          {"EtherNetIP_SM1", "255"},
-    {"EtherNetIP_SM2", "255"},      {"EtherNetIP_SM3", "255"},        {"EtherNetIP_SM4", "0"},
-    {"EtherNetIP_GAT1", "192"},     {"EtherNetIP_GAT2", "168"},       {"EtherNetIP_GAT3", "0"},
-    {"EtherNetIP_GAT4", "1"},       {"EtherNetIP_EN_GAT", "0"},       {"EtherNetIP_NB_Input", "496"},
+    {"Eth_Conn_Device_Name", ""},      {"Eth_Conn_DHCP_Cable", "0"},     {"Eth_Conn_DHCP_WiFi", "0"},
+    {"Eth_Conn_Enable_DNS", "0"},      {"Eth_Conn_Primary_DNS1", "8"},   {"Eth_Conn_Primary_DNS2", "8"},
+    {"Eth_Conn_Primary_DNS3", "8"},    {"Eth_Conn_Primary_DNS4", "8"},   {"Eth_Conn_Secondary_DNS1", "8"},
+    {"Eth_Conn_Secondary_DNS2", "8"},  {"Eth_Conn_Secondary_DNS3", "4"}, {"Eth_Conn_Secondary_DNS4", "4"},
+    {"IOLink_Slave_Baudrate", "COM1"}, {"EtherNetIP_IP1", "192"},        {"EtherNetIP_IP2", "168"},
+    {"EtherNetIP_IP3", "0"},           {"EtherNetIP_IP4", "5"},          {"EtherNetIP_SM1", "255"},
+    {"EtherNetIP_SM2", "255"},         {"EtherNetIP_SM3", "255"},        {"EtherNetIP_SM4", "0"},
+    {"EtherNetIP_GAT1", "192"},        {"EtherNetIP_GAT2", "168"},       {"EtherNetIP_GAT3", "0"},
+    {"EtherNetIP_GAT4", "1"},          {"EtherNetIP_EN_GAT", "0"},       {"EtherNetIP_NB_Input", "496"},
     {"EtherNetIP_NB_Output", "496"},
 };
 

@@ -481,7 +481,8 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* e)
         const auto* we = static_cast<QWheelEvent*>(e);
         // A sideways tilt is not a turn of the wheel.
         if (w && w->window() == this && we->angleDelta().y() != 0)
-            return FormMouseWheel(we->angleDelta().y(), we->globalPosition().toPoint(), QApplication::wheelScrollLines());
+            return FormMouseWheel(we->angleDelta().y(), we->globalPosition().toPoint(),
+                                  QApplication::wheelScrollLines());
     } else if (e->type() == QEvent::KeyPress) {
         if (auto* field = qobject_cast<QLineEdit*>(watched))
             if (KeyPress(field, static_cast<QKeyEvent*>(e)->text()))

@@ -133,7 +133,8 @@ void TFSoftOptions::FormCreate()
     PC_Options->addTab(TS_Con_Options, QString());
     CB_En_Con = CheckBox(TS_Con_Options, "CB_En_Con", 16, 16);
     CB_Update = CheckBox(TS_Con_Options, "CB_Update", 40, 44);
-    Btn_Check_Update = new ImageButton(TS_Con_Options, "Btn_Check_Update", Look::Picture::Check, QRect(40, 80, 200, 28));
+    Btn_Check_Update =
+        new ImageButton(TS_Con_Options, "Btn_Check_Update", Look::Picture::Check, QRect(40, 80, 200, 28));
     Btn_Check_Update->setAutoDefault(false);
     LL_Check_Update = new QLabel(TS_Con_Options);
     LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
@@ -220,7 +221,9 @@ void TFSoftOptions::Create_Lang_List()
     SL_Languages.clear();
     // Plain files only: folders, read-only files and links are left out.
     const QFileInfoList entries =
-        QDir(LanguageDir).entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::NoSort);
+        QDir(LanguageDir)
+            .entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive,
+                           QDir::NoSort);
     for (const QFileInfo& fi : entries) {
         if (fi.isSymLink() || !fi.isFile() || !(fi.permissions() & QFileDevice::WriteOwner))
             continue;

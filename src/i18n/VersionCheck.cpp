@@ -87,7 +87,8 @@ quint16 VersionServerPort()
 
 QByteArray VersionRequest()
 {
-    QByteArray r = "GET /home/download/GetversionSW.asp?nomesw=" + QUrl::toPercentEncoding(SoftwareCode) + " HTTP/1.0\r\n";
+    QByteArray r =
+        "GET /home/download/GetversionSW.asp?nomesw=" + QUrl::toPercentEncoding(SoftwareCode) + " HTTP/1.0\r\n";
     r += "Host: " + HostHeader().toLatin1() + "\r\n";
     r += QByteArray("Accept: ") + kAccept + "\r\n";
     r += "User-Agent: Kelvan/" + ProgramVersion.toLatin1() + "\r\n";

@@ -12,8 +12,8 @@ namespace {
 struct PdEntries {
     int name, length, gradient, offset, unitCode;
 };
-constexpr PdEntries kInputEntries{1786, 1787, 1788, 1789, 1809};
-constexpr PdEntries kOutputEntries{1790, 1791, 1792, 1793, 1810};
+constexpr PdEntries kInputEntries {1786, 1787, 1788, 1789, 1809};
+constexpr PdEntries kOutputEntries {1790, 1791, 1792, 1793, 1810};
 constexpr int kRowPrefix = 1785;  // "Error row "
 
 bool Enabled(const QString& cell)
@@ -53,7 +53,7 @@ QString RowMessage(int row, int entry)
 
 class Checker {
 public:
-    Checker(const IOLinkSlaveCheckLimits& limits, bool firstOnly) : limits_(limits), firstOnly_(firstOnly) {}
+    Checker(const IOLinkSlaveCheckLimits& limits, bool firstOnly) : limits_(limits), firstOnly_(firstOnly) { }
 
     bool Done() const { return firstOnly_ && !failures_.isEmpty(); }
     QStringList Failures() const { return failures_; }

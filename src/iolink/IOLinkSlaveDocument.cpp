@@ -24,7 +24,8 @@ RawTable ReadTable(pugi::xml_node container, const char* const* attrs, int count
     return t;
 }
 
-void WriteTable(pugi::xml_node container, const QList<QStringList>& rows, const char* const* attrs, int count, int keyColumn)
+void WriteTable(pugi::xml_node container, const QList<QStringList>& rows, const char* const* attrs, int count,
+                int keyColumn)
 {
     for (const QStringList& cells : rows) {
         if (keyColumn >= cells.size() || cells[keyColumn].trimmed().isEmpty())
@@ -90,7 +91,8 @@ QByteArray ComposeIOLinkSlave(const IOLinkSlaveTables& tables)
     WriteTable(root.append_child("Variables"), tables.variables, kVariableAttrs, kVariableAttrCount, VarIndex);
     pugi::xml_node pd = root.append_child("Process_Data");
     WriteTable(pd.append_child("Process_Data_Input"), tables.input, kProcessDataAttrs, kProcessDataAttrCount, PdLength);
-    WriteTable(pd.append_child("Process_Data_Output"), tables.output, kProcessDataAttrs, kProcessDataAttrCount, PdLength);
+    WriteTable(pd.append_child("Process_Data_Output"), tables.output, kProcessDataAttrs, kProcessDataAttrCount,
+               PdLength);
     return EscapeGreaterInValues(xml.ToBytes());
 }
 

@@ -11,22 +11,44 @@
 // input and output items, each a row of attributes.
 
 // Attribute names in the order written (grid columns 1..15 and 1..10).
-inline constexpr const char* kVariableAttrs[] = {"Enable",       "Index",         "Name",          "Access",
-                                                 "Length",       "Gradient",      "Offset",        "UnitCode",
-                                                 "DefaultValue", "PositionRead",  "StartBitRead",  "PositionWrite",
+inline constexpr const char* kVariableAttrs[] = {"Enable",        "Index",        "Name",         "Access",
+                                                 "Length",        "Gradient",     "Offset",       "UnitCode",
+                                                 "DefaultValue",  "PositionRead", "StartBitRead", "PositionWrite",
                                                  "StartBitWrite", "Description",  "Mnemonic"};
 inline constexpr int kVariableAttrCount = 15;
-inline constexpr const char* kProcessDataAttrs[] = {"Enable", "Name",     "Length",   "Gradient",    "Offset",
+inline constexpr const char* kProcessDataAttrs[] = {"Enable",   "Name",     "Length",   "Gradient",    "Offset",
                                                     "UnitCode", "Position", "StartBit", "Description", "Mnemonic"};
 inline constexpr int kProcessDataAttrCount = 10;
 
 // Column (0-based in the attribute lists above) of each attribute.
 enum VariableAttr {
-    VarEnable, VarIndex, VarName, VarAccess, VarLength, VarGradient, VarOffset, VarUnitCode, VarDefaultValue,
-    VarPositionRead, VarStartBitRead, VarPositionWrite, VarStartBitWrite, VarDescription, VarMnemonic
+    VarEnable,
+    VarIndex,
+    VarName,
+    VarAccess,
+    VarLength,
+    VarGradient,
+    VarOffset,
+    VarUnitCode,
+    VarDefaultValue,
+    VarPositionRead,
+    VarStartBitRead,
+    VarPositionWrite,
+    VarStartBitWrite,
+    VarDescription,
+    VarMnemonic
 };
 enum ProcessDataAttr {
-    PdEnable, PdName, PdLength, PdGradient, PdOffset, PdUnitCode, PdPosition, PdStartBit, PdDescription, PdMnemonic
+    PdEnable,
+    PdName,
+    PdLength,
+    PdGradient,
+    PdOffset,
+    PdUnitCode,
+    PdPosition,
+    PdStartBit,
+    PdDescription,
+    PdMnemonic
 };
 
 // One child node of a table container as read: one entry per attribute of

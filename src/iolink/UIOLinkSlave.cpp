@@ -47,10 +47,10 @@ struct PdTexts {
     int headers[11];
     int hints[10];
 };
-constexpr PdTexts kInputTexts{{1747, 1748, 1749, 1750, 1751, 1752, 1753, 1754, 1755, 1805, 1756},
-                              {1757, 1758, 1759, 1760, 1761, 1762, 1763, 1764, 1807, 1765}};
-constexpr PdTexts kOutputTexts{{1766, 1767, 1768, 1769, 1770, 1771, 1772, 1773, 1774, 1806, 1775},
-                               {1776, 1777, 1778, 1779, 1780, 1781, 1782, 1783, 1808, 1784}};
+constexpr PdTexts kInputTexts {{1747, 1748, 1749, 1750, 1751, 1752, 1753, 1754, 1755, 1805, 1756},
+                               {1757, 1758, 1759, 1760, 1761, 1762, 1763, 1764, 1807, 1765}};
+constexpr PdTexts kOutputTexts {{1766, 1767, 1768, 1769, 1770, 1771, 1772, 1773, 1774, 1806, 1775},
+                                {1776, 1777, 1778, 1779, 1780, 1781, 1782, 1783, 1808, 1784}};
 
 }  // namespace
 
@@ -417,7 +417,9 @@ QString TFIOLinkSlave::GridHint(const Grid* grid, int ACol, int ARow) const
 {
     if (ARow != 0 || ACol < 1)
         return {};
-    const QStringList& hints = grid == ACG_Variable ? Hint_Var : grid == ACG_ProcessData_In ? Hint_ProcDataIn : Hint_ProcDataOut;
+    const QStringList& hints = grid == ACG_Variable         ? Hint_Var
+                               : grid == ACG_ProcessData_In ? Hint_ProcDataIn
+                                                            : Hint_ProcDataOut;
     return ACol - 1 < hints.size() ? hints[ACol - 1] : QString();
 }
 

@@ -119,16 +119,18 @@ void AddRecordItems(Lines& out, const QList<TProcessData>& items, const QString&
     for (qsizetype p = 0; p < items.size(); ++p) {
         const TProcessData& it = items[p];
         const QString id = QString::number(p);
-        out.Add(7, QStringLiteral("<RecordItem subindex=") + Q(Num(static_cast<int>(p) + 1)) + QStringLiteral(" bitOffset=") +
-                       Q(Num(bitOffset)) + QStringLiteral(">"));
+        out.Add(7, QStringLiteral("<RecordItem subindex=") + Q(Num(static_cast<int>(p) + 1)) +
+                       QStringLiteral(" bitOffset=") + Q(Num(bitOffset)) + QStringLiteral(">"));
         if (it.Length == 1)
             out.Add(8, QStringLiteral("<SimpleDatatype xsi:type=\"BooleanT\">"));
         else
             out.Add(8, QStringLiteral("<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=") + Q(Num(it.Length)) +
                            QStringLiteral(">"));
         out.Add(8, QStringLiteral("</SimpleDatatype>"));
-        out.Add(8, QStringLiteral("<Name textId=\"TN_") + textPrefix + QLatin1Char('_') + id + QStringLiteral("\"></Name>"));
-        out.Add(8, QStringLiteral("<Description textId=\"TD_") + textPrefix + QLatin1Char('_') + id + QStringLiteral("\"/>"));
+        out.Add(8, QStringLiteral("<Name textId=\"TN_") + textPrefix + QLatin1Char('_') + id +
+                       QStringLiteral("\"></Name>"));
+        out.Add(8, QStringLiteral("<Description textId=\"TD_") + textPrefix + QLatin1Char('_') + id +
+                       QStringLiteral("\"/>"));
         out.Add(7, QStringLiteral("</RecordItem>"));
         bitOffset += it.Length;
     }
@@ -139,19 +141,19 @@ void AddObserveRefs(Lines& out, const QList<TProcessData>& items, const QString&
 {
     for (qsizetype p = 0; p < items.size(); ++p) {
         const TProcessData& it = items[p];
-        const QString head = QStringLiteral("<RecordItemRef variableId=") + Q(variableId) + QStringLiteral(" subindex=") +
-                             Q(Num(static_cast<int>(p) + 1)) + QStringLiteral(" displayFormat=\"Dec\"");
+        const QString head = QStringLiteral("<RecordItemRef variableId=") + Q(variableId) +
+                             QStringLiteral(" subindex=") + Q(Num(static_cast<int>(p) + 1)) +
+                             QStringLiteral(" displayFormat=\"Dec\"");
         if (it.Length == 1)
             out.Add(6, head + QStringLiteral("/>"));
         else
-            out.Add(6, head + QStringLiteral(" gradient=") + Q(IoddGradientText(it.Gradient)) + QStringLiteral(" offset=") +
-                           Q(Num(it.Offset)) + QStringLiteral("/>"));
+            out.Add(6, head + QStringLiteral(" gradient=") + Q(IoddGradientText(it.Gradient)) +
+                           QStringLiteral(" offset=") + Q(Num(it.Offset)) + QStringLiteral("/>"));
     }
 }
 
 // Rows 166..171: the name and description texts of one list.
-template <typename T>
-void AddTexts(Lines& out, const QList<T>& items, const QString& prefix)
+template<typename T> void AddTexts(Lines& out, const QList<T>& items, const QString& prefix)
 {
     for (qsizetype j = 0; j < items.size(); ++j) {
         const QString id = QString::number(j);
@@ -248,11 +250,20 @@ QString IoddEscape(const QString& text)
     s.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': s += QLatin1String("&amp;"); break;
-        case '<': s += QLatin1String("&lt;"); break;
-        case '>': s += QLatin1String("&gt;"); break;
-        case '"': s += QLatin1String("&quot;"); break;
-        default: s += c;
+        case '&':
+            s += QLatin1String("&amp;");
+            break;
+        case '<':
+            s += QLatin1String("&lt;");
+            break;
+        case '>':
+            s += QLatin1String("&gt;");
+            break;
+        case '"':
+            s += QLatin1String("&quot;");
+            break;
+        default:
+            s += c;
         }
     }
     return s;
@@ -274,8 +285,9 @@ QByteArray ComposeIodd(const IoddProject& pr, const QDate& date, const QString& 
     o.Add(0, QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
     o.Add(0, QStringLiteral("<IODevice xmlns=") + Q(kIoddNamespace) + QStringLiteral(" xmlns:xsi=") + Q(kXsiNamespace) +
                  QStringLiteral(" xsi:schemaLocation=\"") + kIoddNamespace + QStringLiteral(" IODD1.1.xsd\">"));
-    o.Add(1, QStringLiteral("<DocumentInfo version=\"V1.0.1\" releaseDate=") + Q(date.toString(QStringLiteral("yyyy-MM-dd"))) +
-                 QStringLiteral(" copyright=") + Q(IoddEscape(kCopyright)) + QStringLiteral("/>"));
+    o.Add(1, QStringLiteral("<DocumentInfo version=\"V1.0.1\" releaseDate=") +
+                 Q(date.toString(QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(" copyright=") +
+                 Q(IoddEscape(kCopyright)) + QStringLiteral("/>"));
     o.Add(1, QStringLiteral("<ProfileHeader>"));
     o.Add(2, QStringLiteral("<ProfileIdentification>IO Device Profile</ProfileIdentification>"));
     o.Add(2, QStringLiteral("<ProfileRevision>1.1</ProfileRevision>"));
@@ -289,15 +301,16 @@ QByteArray ComposeIodd(const IoddProject& pr, const QDate& date, const QString& 
     o.Add(2, QStringLiteral("</ISO15745Reference>"));
     o.Add(1, QStringLiteral("</ProfileHeader>"));
     o.Add(1, QStringLiteral("<ProfileBody>"));
-    o.Add(2, QStringLiteral("<DeviceIdentity vendorId=\"4369\" vendorName=") + Q(kVendorName) + QStringLiteral(" deviceId=\"217\">"));
+    o.Add(2, QStringLiteral("<DeviceIdentity vendorId=\"4369\" vendorName=") + Q(kVendorName) +
+                 QStringLiteral(" deviceId=\"217\">"));
     o.Add(3, QStringLiteral("<VendorText textId=\"TI_VendorText\"/>"));
     o.Add(3, QStringLiteral("<VendorUrl textId=\"TI_VendorUrl\"/>"));
     o.Add(3, QStringLiteral("<VendorLogo name=") + Q(kIoddImages[2]) + QStringLiteral("/>"));
     o.Add(3, QStringLiteral("<DeviceName textId=\"TI_DeviceName\"/>"));
     o.Add(3, QStringLiteral("<DeviceFamily textId=\"TI_DeviceFamily\"/>"));
     o.Add(3, QStringLiteral("<DeviceVariantCollection>"));
-    o.Add(4, QStringLiteral("<DeviceVariant productId=") + Q(HardwareCode) + QStringLiteral(" deviceSymbol=") + Q(kIoddImages[0]) +
-                 QStringLiteral(" deviceIcon=") + Q(kIoddImages[1]) + QStringLiteral(">"));
+    o.Add(4, QStringLiteral("<DeviceVariant productId=") + Q(HardwareCode) + QStringLiteral(" deviceSymbol=") +
+                 Q(kIoddImages[0]) + QStringLiteral(" deviceIcon=") + Q(kIoddImages[1]) + QStringLiteral(">"));
     o.Add(5, QStringLiteral("<Name textId=\"TN_Product\"/>"));
     o.Add(5, QStringLiteral("<Description textId=\"TD_Product\"/>"));
     o.Add(4, QStringLiteral("</DeviceVariant>"));
@@ -312,16 +325,20 @@ QByteArray ComposeIodd(const IoddProject& pr, const QDate& date, const QString& 
     o.Add(5, QStringLiteral("<StdSingleValueRef value=\"130\"/>"));
     o.Add(5, QStringLiteral("<StdSingleValueRef value=\"131\"/>"));
     o.Add(4, QStringLiteral("</StdVariableRef>"));
-    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_VendorName\" fixedLengthRestriction=\"32\" defaultValue=") + Q(kVendorName) +
-                 QStringLiteral(" />"));
-    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_VendorText\" fixedLengthRestriction=\"32\" defaultValue=") + Q(IoddEscape(web)) +
-                 QStringLiteral(" />"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_VendorName\" fixedLengthRestriction=\"32\" defaultValue=") +
+                 Q(kVendorName) + QStringLiteral(" />"));
+    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_VendorText\" fixedLengthRestriction=\"32\" defaultValue=") +
+                 Q(IoddEscape(web)) + QStringLiteral(" />"));
     o.Add(4, QStringLiteral("<StdVariableRef id=\"V_ProductName\" fixedLengthRestriction=\"32\" defaultValue=\"\" />"));
     o.Add(4, QStringLiteral("<StdVariableRef id=\"V_ProductID\" fixedLengthRestriction=\"32\" defaultValue=\"\" />"));
     o.Add(4, QStringLiteral("<StdVariableRef id=\"V_ProductText\" fixedLengthRestriction=\"32\" defaultValue=\"\" />"));
-    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_HardwareRevision\" fixedLengthRestriction=\"32\" defaultValue=\"\" />"));
-    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_FirmwareRevision\" fixedLengthRestriction=\"16\" defaultValue=\"\" />"));
-    o.Add(4, QStringLiteral("<StdVariableRef id=\"V_ApplicationSpecificTag\" fixedLengthRestriction=\"16\" defaultValue=\"***\" />"));
+    o.Add(4, QStringLiteral(
+                 "<StdVariableRef id=\"V_HardwareRevision\" fixedLengthRestriction=\"32\" defaultValue=\"\" />"));
+    o.Add(4, QStringLiteral(
+                 "<StdVariableRef id=\"V_FirmwareRevision\" fixedLengthRestriction=\"16\" defaultValue=\"\" />"));
+    o.Add(4,
+          QStringLiteral(
+              "<StdVariableRef id=\"V_ApplicationSpecificTag\" fixedLengthRestriction=\"16\" defaultValue=\"***\" />"));
     o.Add(4, QStringLiteral("<StdVariableRef id=\"V_ProcessDataInput\" />"));
     o.Add(4, QStringLiteral("<StdVariableRef id=\"V_ProcessDataOutput\" />"));
     o.Add(0, QString());
@@ -329,12 +346,13 @@ QByteArray ComposeIodd(const IoddProject& pr, const QDate& date, const QString& 
         const TVariable& v = pr.variables[j];
         const QString id = QString::number(j);
         o.Add(4, QStringLiteral("<Variable id=\"PAR_") + id + QStringLiteral("\" accessRights=") + Q(v.Access) +
-                     QStringLiteral("  index=") + Q(Num(v.Index)) + QStringLiteral(" defaultValue=") + Q(Num(v.DefaultValue)) +
-                     QStringLiteral(">"));
+                     QStringLiteral("  index=") + Q(Num(v.Index)) + QStringLiteral(" defaultValue=") +
+                     Q(Num(v.DefaultValue)) + QStringLiteral(">"));
         if (v.Length == 1)
             o.Add(5, QStringLiteral("<Datatype xsi:type=\"BooleanT\">"));
         else
-            o.Add(5, QStringLiteral("<Datatype xsi:type=\"UIntegerT\" bitLength=") + Q(Num(v.Length)) + QStringLiteral(">"));
+            o.Add(5, QStringLiteral("<Datatype xsi:type=\"UIntegerT\" bitLength=") + Q(Num(v.Length)) +
+                         QStringLiteral(">"));
         o.Add(5, QStringLiteral("</Datatype>"));
         o.Add(5, QStringLiteral("<Name textId=\"TN_par_") + id + QStringLiteral("\"/>"));
         o.Add(5, QStringLiteral("<Description textId=\"TD_par_") + id + QStringLiteral("\"/>"));
@@ -406,8 +424,9 @@ QByteArray ComposeIodd(const IoddProject& pr, const QDate& date, const QString& 
             if (v.Length == 1)
                 o.Add(6, head + QStringLiteral(" />"));
             else
-                o.Add(6, head + QStringLiteral(" gradient=") + Q(IoddGradientText(v.Gradient)) + QStringLiteral(" offset=") +
-                             Q(Num(v.Offset)) + QStringLiteral(" unitCode=") + Q(Num(v.UnitCode)) + QStringLiteral(" />"));
+                o.Add(6, head + QStringLiteral(" gradient=") + Q(IoddGradientText(v.Gradient)) +
+                             QStringLiteral(" offset=") + Q(Num(v.Offset)) + QStringLiteral(" unitCode=") +
+                             Q(Num(v.UnitCode)) + QStringLiteral(" />"));
         }
         o.Add(5, QStringLiteral("</Menu>"));
     }
@@ -454,8 +473,9 @@ QByteArray ComposeIodd(const IoddProject& pr, const QDate& date, const QString& 
     o.Add(2, QStringLiteral("</TransportLayers>"));
     o.Add(2, QStringLiteral("<Test>"));
     o.Add(3, QStringLiteral("<Config1 index=\"241\" testValue=\"0xFE\" />"));
-    o.Add(3, QStringLiteral("<Config3 index=\"24\" testValue=\"0x31,0x32,0x33,0x34,0x35,0x36,0x37,0x38,0x39,0x41,0x42,0x43,0x44,"
-                            "0x45,0x46\" />"));
+    o.Add(3, QStringLiteral(
+                 "<Config3 index=\"24\" testValue=\"0x31,0x32,0x33,0x34,0x35,0x36,0x37,0x38,0x39,0x41,0x42,0x43,0x44,"
+                 "0x45,0x46\" />"));
     o.Add(2, QStringLiteral("</Test>"));
     o.Add(1, QStringLiteral("</CommNetworkProfile>"));
     o.Add(1, QStringLiteral("<ExternalTextCollection>"));
@@ -484,9 +504,9 @@ IoddResult GenerateIoddFiles(const QString& projectDir, const QString& ioddDir, 
 {
     // Everything is read before anything is written: a broken document or a
     // missing image leaves the folders as they were.
-    const IoddProject project = ReadIoddProject(Files::Join(projectDir, QStringLiteral("ParGen.xml")),
-                                                Files::Join(projectDir, QStringLiteral("IOLink_Slave.xml")),
-                                                GetDecimalSeparator());
+    const IoddProject project =
+        ReadIoddProject(Files::Join(projectDir, QStringLiteral("ParGen.xml")),
+                        Files::Join(projectDir, QStringLiteral("IOLink_Slave.xml")), GetDecimalSeparator());
     struct Image {
         QString name;
         QByteArray data;

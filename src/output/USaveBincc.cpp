@@ -17,8 +17,7 @@ struct Reserved {
     quint32 value;
 };
 constexpr Reserved kReserved[] = {
-    {0x000, 4, 250000}, {0x004, 4, 250000}, {0x00C, 4, 9600},
-    {0x034, 2, 10000},  {0x036, 2, 10001},  {0x038, 2, 10001},
+    {0x000, 4, 250000}, {0x004, 4, 250000}, {0x00C, 4, 9600}, {0x034, 2, 10000}, {0x036, 2, 10001}, {0x038, 2, 10001},
 };
 constexpr int kOffEightEights = 0x1B4;  // eight bytes, each 8
 
@@ -41,8 +40,7 @@ void Put32(QByteArray& b, int off, quint32 v)
         b[off + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-template <size_t N>
-void PutBytes(QByteArray& b, int off, const std::array<quint8, N>& v)
+template<size_t N> void PutBytes(QByteArray& b, int off, const std::array<quint8, N>& v)
 {
     for (size_t i = 0; i < N; ++i)
         b[off + static_cast<int>(i)] = static_cast<char>(v[i]);
@@ -58,7 +56,7 @@ int KeyInt(const ParGenDocument& doc, int key)
 
 std::array<quint8, 4> Octets(const ParGenDocument& doc, int firstKey)
 {
-    std::array<quint8, 4> out{};
+    std::array<quint8, 4> out {};
     for (int i = 0; i < 4; ++i)
         out[static_cast<size_t>(i)] = static_cast<quint8>(KeyInt(doc, firstKey + i) & 0xFF);
     return out;
@@ -127,10 +125,12 @@ void ReadDevice(const QString& ioLinkSlaveFile, TIO_Link_Slave_Dev& d)
     d.pd_in_bit_length = BitTotal(raw.input);
     d.pd_out_bit_length = BitTotal(raw.output);
 
-    const QString rate = d.com == 2 ? QStringLiteral("COM2") : d.com == 3 ? QStringLiteral("COM3") : QStringLiteral("COM1");
+    const QString rate = d.com == 2   ? QStringLiteral("COM2")
+                         : d.com == 3 ? QStringLiteral("COM3")
+                                      : QStringLiteral("COM1");
     int micros = 0;
-    d.min_cycle_time = MinCycleTimeCode(rate, static_cast<int>(d.pd_in_bit_length),
-                                        static_cast<int>(d.pd_out_bit_length), micros);
+    d.min_cycle_time =
+        MinCycleTimeCode(rate, static_cast<int>(d.pd_in_bit_length), static_cast<int>(d.pd_out_bit_length), micros);
 
     if (!raw.variables.present)
         return;
@@ -198,7 +198,7 @@ Records Compile(const QString& parGenFile, const QString& ioLinkSlaveFile)
 {
     Records r;
     r.general = TGeneral_Par::Defaults();
-    r.device = TIO_Link_Slave_Dev{};
+    r.device = TIO_Link_Slave_Dev {};
     if (Files::FileExists(parGenFile))
         ReadGeneral(parGenFile, r.general, r.device);
     r.general.bank2_address = kBank2DeviceAddress;
@@ -296,7 +296,7 @@ void Compile_Bank_Files()
 {
     // Nothing of an earlier run may survive a failed read.
     g_general = TGeneral_Par::Defaults();
-    g_device = TIO_Link_Slave_Dev{};
+    g_device = TIO_Link_Slave_Dev {};
     g_bank1.clear();
     g_bank2.clear();
     Bank::Records r = Bank::Compile(ParGenFile, IOLinkSlaveFile);

@@ -15,18 +15,18 @@
 
 // General parameter record, image of bank1.bin (2048 bytes).
 struct TGeneral_Par {
-    std::array<quint8, 4> ip_address{};
-    std::array<quint8, 4> subnet_mask{};
-    std::array<quint8, 4> gateway{};
+    std::array<quint8, 4> ip_address {};
+    std::array<quint8, 4> subnet_mask {};
+    std::array<quint8, 4> gateway {};
     quint32 eip_input_bytes = 0;
     quint32 eip_output_bytes = 0;
     quint16 net_flags = 0;                  // bit 0: address by DHCP
-    std::array<quint8, 32> device_name{};   // at most 31 characters, zero-filled
-    std::array<quint8, 4> secondary_dns{};
-    std::array<quint8, 4> primary_dns{};
+    std::array<quint8, 32> device_name {};  // at most 31 characters, zero-filled
+    std::array<quint8, 4> secondary_dns {};
+    std::array<quint8, 4> primary_dns {};
     quint32 bank2_address = 0;
-    std::array<quint8, 8> version{};        // "1.000", zero-filled
-    quint32 checksum = 0;                   // set by EncodeBank1
+    std::array<quint8, 8> version {};  // "1.000", zero-filled
+    quint32 checksum = 0;              // set by EncodeBank1
 
     // The fixed defaults before any document is read.
     static TGeneral_Par Defaults();
@@ -46,7 +46,7 @@ struct TIO_Link_Slave_Par {
 };
 
 // Events have no fields in this model; the list is always empty.
-struct TIO_Link_Slave_Event {};
+struct TIO_Link_Slave_Event { };
 
 // IO-Link device record, header of bank2.bin followed by the variables.
 struct TIO_Link_Slave_Dev {

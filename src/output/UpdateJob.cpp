@@ -23,7 +23,9 @@ void AddOperation(pugi::xml_node operations, Kind kind, const QString& fileName,
     Xml::AddTextChild(op, "Ope_Erase_Memory", t("0"));
     Xml::AddTextChild(op, "Ope_FileName", fileName);
     Xml::AddTextChild(op, "Ope_Start_Address",
-                      t(kind == Kind::Firmware ? "0x8000" : kind == Kind::Bank1 ? "0x07000" : "0x80000"));
+                      t(kind == Kind::Firmware ? "0x8000"
+                        : kind == Kind::Bank1  ? "0x07000"
+                                               : "0x80000"));
     Xml::AddTextChild(op, "Ope_Memory_Type", t("0"));
     Xml::AddTextChild(op, "Ope_Bank_Type", t(kind == Kind::Firmware ? "1" : "2"));
     Xml::AddTextChild(op, "Ope_Read_Back", t(readBack ? "1" : "0"));

@@ -14,7 +14,7 @@ namespace UpdateJob {
 enum Option { FirmwareAndConfiguration = 0, FirmwareOnly = 1, ConfigurationOnly = 2 };
 
 struct Job {
-    QString ipText;      // the four address fields joined with ".", as typed
+    QString ipText;  // the four address fields joined with ".", as typed
     int option = FirmwareAndConfiguration;
     bool readBack = true;
     QString masterDir;   // folder of the firmware image

@@ -84,7 +84,8 @@ QByteArray Compose()
     Xml::AddTextChild(root.append_child("lastlang"), "language", LanguageName);
     pugi::xml_node internet = root.append_child("lastinternet");
     for (int i = 0; i < kFlagCount; ++i)
-        Xml::AddTextChild(internet, FlagKeys()[i].name, *FlagKeys()[i].value ? QStringLiteral("1") : QStringLiteral("0"));
+        Xml::AddTextChild(internet, FlagKeys()[i].name,
+                          *FlagKeys()[i].value ? QStringLiteral("1") : QStringLiteral("0"));
     return doc.ToBytes();
 }
 

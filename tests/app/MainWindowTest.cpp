@@ -43,8 +43,7 @@ protected:
             w->close();
         DestroyForms();
     }
-    template <typename T = QWidget>
-    T* Child(QWidget* w, const char* name)
+    template<typename T = QWidget> T* Child(QWidget* w, const char* name)
     {
         T* c = w->findChild<T*>(QLatin1String(name));
         EXPECT_NE(c, nullptr) << name;
@@ -82,7 +81,8 @@ TEST_F(MainWindow, FirstStartInAnEmptyFolder)
     EXPECT_EQ(Label("L_Begin"), QStringLiteral("Begin"));
     EXPECT_EQ(Label("L_SW_Code"), QStringLiteral("CX40217"));
     EXPECT_EQ(Label("L_SW_Desc"), QStringLiteral("IO-Link Slave / EtherNet/IP Slave - Converter"));
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("Talvex - Configurator CX40217 - IO-Link Slave / EtherNet/IP Slave "));
+    EXPECT_EQ(main->windowTitle(),
+              QStringLiteral("Talvex - Configurator CX40217 - IO-Link Slave / EtherNet/IP Slave "));
     EXPECT_EQ(LanguageName, QStringLiteral("English"));
     EXPECT_EQ(DeviceIpAddress, QStringLiteral("192.168.2.205"));
     EXPECT_FALSE(main->Timer_Update->isActive());
@@ -143,7 +143,7 @@ TEST_F(MainWindow, NewProjectMessagesKeepTheDialogOpen)
         });
         Click("Btn_New");
         EXPECT_TRUE(stayedOpen) << c.name;
-        EXPECT_EQ(dialogs->Texts(), QStringList{QString::fromUtf8(c.message)}) << c.name;
+        EXPECT_EQ(dialogs->Texts(), QStringList {QString::fromUtf8(c.message)}) << c.name;
         EXPECT_FALSE(ProjectOpen()) << c.name;
         EXPECT_EQ(Label("L_Name_Conf"), QStringLiteral("None Configuration Opened ")) << c.name;
     }

@@ -33,7 +33,8 @@ TEST(CliStrings, PrintsTheEnglishTableThatReadsBackTheSame)
     TempExeDir dir;
     const CliRun r = Cli({QStringLiteral("strings")}, dir.Path());
     ASSERT_EQ(r.status, 0) << r.err.constData();
-    EXPECT_TRUE(r.out.startsWith("STR0 = \xC2\xB6" "Begin\xC2\xB6\r\n"));
+    EXPECT_TRUE(r.out.startsWith("STR0 = \xC2\xB6"
+                                 "Begin\xC2\xB6\r\n"));
     EXPECT_TRUE(r.out.contains("STR9 = \xC2\xB6None Configuration Opened \xC2\xB6\r\n"));
     EXPECT_TRUE(r.out.endsWith("STR5499 = \xC2\xB6 \xC2\xB6\r\n"));
     EXPECT_EQ(r.out.count('\n'), kStringTableSize);
@@ -58,14 +59,16 @@ TEST(CliStrings, NamedLanguageAndFallback)
     EXPECT_TRUE(it.out.startsWith("STR0 = \xC2\xB6Inizio\xC2\xB6\r\n"));
     const CliRun missing = Cli({QStringLiteral("strings"), QStringLiteral("Klingon")}, dir.Path());
     ASSERT_EQ(missing.status, 0);
-    EXPECT_TRUE(missing.out.startsWith("STR0 = \xC2\xB6" "Begin\xC2\xB6\r\n"));
+    EXPECT_TRUE(missing.out.startsWith("STR0 = \xC2\xB6"
+                                       "Begin\xC2\xB6\r\n"));
 }
 
 TEST(CliStrings, WrongCallsGiveUsageAndStatus2)
 {
     TempExeDir dir;
-    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("nonsense")},
-                                    QStringList{QStringLiteral("strings"), QStringLiteral("a"), QStringLiteral("b")}}) {
+    for (const QStringList& args :
+         {QStringList {}, QStringList {QStringLiteral("nonsense")},
+          QStringList {QStringLiteral("strings"), QStringLiteral("a"), QStringLiteral("b")}}) {
         const CliRun r = Cli(args, dir.Path());
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.startsWith("usage: kelvan-cli")) << args.join(' ').toStdString();

@@ -14,10 +14,9 @@ const QByteArray kFailing =
     "<EtherNetIP_NB_Output>497</EtherNetIP_NB_Output></Par_Gen>";
 
 // The failures of kFailing: the gateway is off, so its byte is not checked.
-const QString kFailingOut = QStringLiteral(
-    "Error Secondary DNS!! DNS 2 must be between 0 and 255\n"
-    "Error EtherNet/IP!! IP Address 3 must be between 0 and 255\n"
-    "Error EtherNet/IP!! Number Byte Output must be between 0 and 496\n");
+const QString kFailingOut = QStringLiteral("Error Secondary DNS!! DNS 2 must be between 0 and 255\n"
+                                           "Error EtherNet/IP!! IP Address 3 must be between 0 and 255\n"
+                                           "Error EtherNet/IP!! Number Byte Output must be between 0 and 496\n");
 
 // Runs the command in this process with its output captured.
 class CheckCommand : public ::testing::Test {
@@ -32,7 +31,7 @@ protected:
     {
         out_.clear();
         err_.clear();
-        QStringList all{QStringLiteral("check")};
+        QStringList all {QStringLiteral("check")};
         all << args;
         return RunCli(all, dir_.Path());
     }

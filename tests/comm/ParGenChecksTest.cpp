@@ -71,7 +71,7 @@ TEST_F(ParGenChecks, EveryFailureInTheWindowsOrder)
         one[Eth_Conn_Enable_DNS] = QStringLiteral("1");
         one[EtherNetIP_EN_GAT] = QStringLiteral("1");
         one[kCheckedKeys[i]] = QStringLiteral("-1");
-        EXPECT_EQ(ParGenFailures(one), QStringList{kAllMessages[i]}) << i;
+        EXPECT_EQ(ParGenFailures(one), QStringList {kAllMessages[i]}) << i;
     }
 }
 
@@ -84,13 +84,13 @@ TEST_F(ParGenChecks, DnsAndGatewayOnlyWhileEnabledAddressAlwaysDhcpOrNot)
     d[EtherNetIP_GAT3] = QStringLiteral("abc");
     d[EtherNetIP_IP1] = QStringLiteral("256");
     // DNS off and gateway off: only the address byte.
-    EXPECT_EQ(ParGenFailures(d), QStringList{kAllMessages[8]});
+    EXPECT_EQ(ParGenFailures(d), QStringList {kAllMessages[8]});
     // "true" is not checked.
     d[Eth_Conn_Enable_DNS] = QStringLiteral("true");
-    EXPECT_EQ(ParGenFailures(d), QStringList{kAllMessages[8]});
+    EXPECT_EQ(ParGenFailures(d), QStringList {kAllMessages[8]});
     d[Eth_Conn_Enable_DNS] = QStringLiteral("1");
     d[EtherNetIP_EN_GAT] = QStringLiteral("1");
-    EXPECT_EQ(ParGenFailures(d), (QStringList{kAllMessages[0], kAllMessages[7], kAllMessages[8], kAllMessages[18]}));
+    EXPECT_EQ(ParGenFailures(d), (QStringList {kAllMessages[0], kAllMessages[7], kAllMessages[8], kAllMessages[18]}));
 }
 
 // The common integer conversion, with empty or not an integer as -1.
@@ -102,11 +102,12 @@ TEST_F(ParGenChecks, ValueTextsAgainstTheLimits)
         bool countOk;  // 0 to 496
     };
     const std::vector<Case> cases = {
-        {"0", true, true},      {"255", true, true},   {"256", false, true},  {"496", false, true},
-        {"497", false, false},  {"-1", false, false},  {"", false, false},    {"abc", false, false},
-        {"1.5", false, false},  {"  42", true, true},  {"42 ", false, false}, {"+7", true, true},
-        {"$FF", true, true},    {"0x1F0", false, true}, {"x1F1", false, false}, {"010", true, true},
-        {"99999999999", false, false},
+        {"0", true, true},    {"255", true, true},           {"256", false, true},
+        {"496", false, true}, {"497", false, false},         {"-1", false, false},
+        {"", false, false},   {"abc", false, false},         {"1.5", false, false},
+        {"  42", true, true}, {"42 ", false, false},         {"+7", true, true},
+        {"$FF", true, true},  {"0x1F0", false, true},        {"x1F1", false, false},
+        {"010", true, true},  {"99999999999", false, false},
     };
     for (const Case& c : cases) {
         ParGenDocument d = ParGenDocument::Defaults();
@@ -127,7 +128,7 @@ TEST_F(ParGenChecks, LimitFollowsTheTableEntry)
     StringTable[1165] = QStringLiteral("Eingabe 0 bis ");
     ParGenDocument d = ParGenDocument::Defaults();
     d[EtherNetIP_NB_Input] = QString::number(kEtherNetIPMaxBytes + 1);
-    EXPECT_EQ(ParGenFailures(d), QStringList{QStringLiteral("Eingabe 0 bis 496")});
+    EXPECT_EQ(ParGenFailures(d), QStringList {QStringLiteral("Eingabe 0 bis 496")});
 }
 
 }  // namespace

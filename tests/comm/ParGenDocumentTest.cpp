@@ -13,84 +13,82 @@
 namespace {
 
 // The all-defaults document exactly as it must appear on disk.
-const QByteArray kDefaultsFile =
-    "<Par_Gen>"
-    "<Eth_Conn_Device_Name/>"
-    "<Eth_Conn_DHCP_Cable>0</Eth_Conn_DHCP_Cable>"
-    "<Eth_Conn_DHCP_WiFi>0</Eth_Conn_DHCP_WiFi>"
-    "<Eth_Conn_Enable_DNS>0</Eth_Conn_Enable_DNS>"
-    "<Eth_Conn_Primary_DNS1>8</Eth_Conn_Primary_DNS1>"
-    "<Eth_Conn_Primary_DNS2>8</Eth_Conn_Primary_DNS2>"
-    "<Eth_Conn_Primary_DNS3>8</Eth_Conn_Primary_DNS3>"
-    "<Eth_Conn_Primary_DNS4>8</Eth_Conn_Primary_DNS4>"
-    "<Eth_Conn_Secondary_DNS1>8</Eth_Conn_Secondary_DNS1>"
-    "<Eth_Conn_Secondary_DNS2>8</Eth_Conn_Secondary_DNS2>"
-    "<Eth_Conn_Secondary_DNS3>4</Eth_Conn_Secondary_DNS3>"
-    "<Eth_Conn_Secondary_DNS4>4</Eth_Conn_Secondary_DNS4>"
-    "<IOLink_Slave_Baudrate>COM1</IOLink_Slave_Baudrate>"
-    "<EtherNetIP_IP1>192</EtherNetIP_IP1>"
-    "<EtherNetIP_IP2>168</EtherNetIP_IP2>"
-    "<EtherNetIP_IP3>0</EtherNetIP_IP3>"
-    "<EtherNetIP_IP4>5</EtherNetIP_IP4>"
-    "<EtherNetIP_SM1>255</EtherNetIP_SM1>"
-    "<EtherNetIP_SM2>255</EtherNetIP_SM2>"
-    "<EtherNetIP_SM3>255</EtherNetIP_SM3>"
-    "<EtherNetIP_SM4>0</EtherNetIP_SM4>"
-    "<EtherNetIP_GAT1>192</EtherNetIP_GAT1>"
-    "<EtherNetIP_GAT2>168</EtherNetIP_GAT2>"
-    "<EtherNetIP_GAT3>0</EtherNetIP_GAT3>"
-    "<EtherNetIP_GAT4>1</EtherNetIP_GAT4>"
-    "<EtherNetIP_EN_GAT>0</EtherNetIP_EN_GAT>"
-    "<EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
-    "<EtherNetIP_NB_Output>496</EtherNetIP_NB_Output>"
-    "</Par_Gen>"
-    "<!--SW_VERSION = 1.000-->";
+const QByteArray kDefaultsFile = "<Par_Gen>"
+                                 "<Eth_Conn_Device_Name/>"
+                                 "<Eth_Conn_DHCP_Cable>0</Eth_Conn_DHCP_Cable>"
+                                 "<Eth_Conn_DHCP_WiFi>0</Eth_Conn_DHCP_WiFi>"
+                                 "<Eth_Conn_Enable_DNS>0</Eth_Conn_Enable_DNS>"
+                                 "<Eth_Conn_Primary_DNS1>8</Eth_Conn_Primary_DNS1>"
+                                 "<Eth_Conn_Primary_DNS2>8</Eth_Conn_Primary_DNS2>"
+                                 "<Eth_Conn_Primary_DNS3>8</Eth_Conn_Primary_DNS3>"
+                                 "<Eth_Conn_Primary_DNS4>8</Eth_Conn_Primary_DNS4>"
+                                 "<Eth_Conn_Secondary_DNS1>8</Eth_Conn_Secondary_DNS1>"
+                                 "<Eth_Conn_Secondary_DNS2>8</Eth_Conn_Secondary_DNS2>"
+                                 "<Eth_Conn_Secondary_DNS3>4</Eth_Conn_Secondary_DNS3>"
+                                 "<Eth_Conn_Secondary_DNS4>4</Eth_Conn_Secondary_DNS4>"
+                                 "<IOLink_Slave_Baudrate>COM1</IOLink_Slave_Baudrate>"
+                                 "<EtherNetIP_IP1>192</EtherNetIP_IP1>"
+                                 "<EtherNetIP_IP2>168</EtherNetIP_IP2>"
+                                 "<EtherNetIP_IP3>0</EtherNetIP_IP3>"
+                                 "<EtherNetIP_IP4>5</EtherNetIP_IP4>"
+                                 "<EtherNetIP_SM1>255</EtherNetIP_SM1>"
+                                 "<EtherNetIP_SM2>255</EtherNetIP_SM2>"
+                                 "<EtherNetIP_SM3>255</EtherNetIP_SM3>"
+                                 "<EtherNetIP_SM4>0</EtherNetIP_SM4>"
+                                 "<EtherNetIP_GAT1>192</EtherNetIP_GAT1>"
+                                 "<EtherNetIP_GAT2>168</EtherNetIP_GAT2>"
+                                 "<EtherNetIP_GAT3>0</EtherNetIP_GAT3>"
+                                 "<EtherNetIP_GAT4>1</EtherNetIP_GAT4>"
+                                 "<EtherNetIP_EN_GAT>0</EtherNetIP_EN_GAT>"
+                                 "<EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
+                                 "<EtherNetIP_NB_Output>496</EtherNetIP_NB_Output>"
+                                 "</Par_Gen>"
+                                 "<!--SW_VERSION = 1.000-->";
 
 // Every field set to something other than its default.
 ParGenDocument EveryFieldSet()
 {
     ParGenDocument d;
     const char* values[kParGenKeyCount] = {
-        "",      "1",   "1",   "1",   "1",    "1",   "1",   "1",   "9",   "9",  "9",   "9",   "COM3", "10",
-        "0",     "010", "20",  "255", "255",  "0",   "0",   "10",  "0",   "0",  "254", "1",   "32",   "16",
+        "",  "1",   "1",  "1",   "1",   "1", "1", "1",  "9", "9", "9",   "9", "COM3", "10",
+        "0", "010", "20", "255", "255", "0", "0", "10", "0", "0", "254", "1", "32",   "16",
     };
     for (int k = 0; k < kParGenKeyCount; ++k)
         d[k] = QString::fromUtf8(values[k]);
     return d;
 }
 
-const QByteArray kEveryFieldFile =
-    "<Par_Gen>"
-    "<Eth_Conn_Device_Name/>"
-    "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable>"
-    "<Eth_Conn_DHCP_WiFi>1</Eth_Conn_DHCP_WiFi>"
-    "<Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS>"
-    "<Eth_Conn_Primary_DNS1>1</Eth_Conn_Primary_DNS1>"
-    "<Eth_Conn_Primary_DNS2>1</Eth_Conn_Primary_DNS2>"
-    "<Eth_Conn_Primary_DNS3>1</Eth_Conn_Primary_DNS3>"
-    "<Eth_Conn_Primary_DNS4>1</Eth_Conn_Primary_DNS4>"
-    "<Eth_Conn_Secondary_DNS1>9</Eth_Conn_Secondary_DNS1>"
-    "<Eth_Conn_Secondary_DNS2>9</Eth_Conn_Secondary_DNS2>"
-    "<Eth_Conn_Secondary_DNS3>9</Eth_Conn_Secondary_DNS3>"
-    "<Eth_Conn_Secondary_DNS4>9</Eth_Conn_Secondary_DNS4>"
-    "<IOLink_Slave_Baudrate>COM3</IOLink_Slave_Baudrate>"
-    "<EtherNetIP_IP1>10</EtherNetIP_IP1>"
-    "<EtherNetIP_IP2>0</EtherNetIP_IP2>"
-    "<EtherNetIP_IP3>010</EtherNetIP_IP3>"
-    "<EtherNetIP_IP4>20</EtherNetIP_IP4>"
-    "<EtherNetIP_SM1>255</EtherNetIP_SM1>"
-    "<EtherNetIP_SM2>255</EtherNetIP_SM2>"
-    "<EtherNetIP_SM3>0</EtherNetIP_SM3>"
-    "<EtherNetIP_SM4>0</EtherNetIP_SM4>"
-    "<EtherNetIP_GAT1>10</EtherNetIP_GAT1>"
-    "<EtherNetIP_GAT2>0</EtherNetIP_GAT2>"
-    "<EtherNetIP_GAT3>0</EtherNetIP_GAT3>"
-    "<EtherNetIP_GAT4>254</EtherNetIP_GAT4>"
-    "<EtherNetIP_EN_GAT>1</EtherNetIP_EN_GAT>"
-    "<EtherNetIP_NB_Input>32</EtherNetIP_NB_Input>"
-    "<EtherNetIP_NB_Output>16</EtherNetIP_NB_Output>"
-    "</Par_Gen>"
-    "<!--SW_VERSION = 1.000-->";
+const QByteArray kEveryFieldFile = "<Par_Gen>"
+                                   "<Eth_Conn_Device_Name/>"
+                                   "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable>"
+                                   "<Eth_Conn_DHCP_WiFi>1</Eth_Conn_DHCP_WiFi>"
+                                   "<Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS>"
+                                   "<Eth_Conn_Primary_DNS1>1</Eth_Conn_Primary_DNS1>"
+                                   "<Eth_Conn_Primary_DNS2>1</Eth_Conn_Primary_DNS2>"
+                                   "<Eth_Conn_Primary_DNS3>1</Eth_Conn_Primary_DNS3>"
+                                   "<Eth_Conn_Primary_DNS4>1</Eth_Conn_Primary_DNS4>"
+                                   "<Eth_Conn_Secondary_DNS1>9</Eth_Conn_Secondary_DNS1>"
+                                   "<Eth_Conn_Secondary_DNS2>9</Eth_Conn_Secondary_DNS2>"
+                                   "<Eth_Conn_Secondary_DNS3>9</Eth_Conn_Secondary_DNS3>"
+                                   "<Eth_Conn_Secondary_DNS4>9</Eth_Conn_Secondary_DNS4>"
+                                   "<IOLink_Slave_Baudrate>COM3</IOLink_Slave_Baudrate>"
+                                   "<EtherNetIP_IP1>10</EtherNetIP_IP1>"
+                                   "<EtherNetIP_IP2>0</EtherNetIP_IP2>"
+                                   "<EtherNetIP_IP3>010</EtherNetIP_IP3>"
+                                   "<EtherNetIP_IP4>20</EtherNetIP_IP4>"
+                                   "<EtherNetIP_SM1>255</EtherNetIP_SM1>"
+                                   "<EtherNetIP_SM2>255</EtherNetIP_SM2>"
+                                   "<EtherNetIP_SM3>0</EtherNetIP_SM3>"
+                                   "<EtherNetIP_SM4>0</EtherNetIP_SM4>"
+                                   "<EtherNetIP_GAT1>10</EtherNetIP_GAT1>"
+                                   "<EtherNetIP_GAT2>0</EtherNetIP_GAT2>"
+                                   "<EtherNetIP_GAT3>0</EtherNetIP_GAT3>"
+                                   "<EtherNetIP_GAT4>254</EtherNetIP_GAT4>"
+                                   "<EtherNetIP_EN_GAT>1</EtherNetIP_EN_GAT>"
+                                   "<EtherNetIP_NB_Input>32</EtherNetIP_NB_Input>"
+                                   "<EtherNetIP_NB_Output>16</EtherNetIP_NB_Output>"
+                                   "</Par_Gen>"
+                                   "<!--SW_VERSION = 1.000-->";
 
 class ParGenDoc : public ::testing::Test {
 protected:
@@ -145,7 +143,7 @@ struct ReadCase {
     std::vector<std::pair<int, QString>> changed;
 };
 
-class ParGenReader : public ParGenDoc, public ::testing::WithParamInterface<ReadCase> {};
+class ParGenReader : public ParGenDoc, public ::testing::WithParamInterface<ReadCase> { };
 
 TEST_P(ParGenReader, GivesDefaultsKeyByKey)
 {
@@ -163,34 +161,34 @@ TEST_P(ParGenReader, GivesDefaultsKeyByKey)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParGenReader,
     ::testing::Values(
-        ReadCase{"MissingFile", std::nullopt, {}},
-        ReadCase{"EmptyRoot", QByteArray("<Par_Gen/>"), {}},
-        ReadCase{"RootNameNotChecked", QByteArray("<Whatever><EtherNetIP_IP1>10</EtherNetIP_IP1></Whatever>"),
-                 {{EtherNetIP_IP1, QStringLiteral("10")}}},
-        ReadCase{"ReorderedAndUnknown",
-                 QByteArray("<Par_Gen>\r\n <Unknown>x</Unknown>\r\n <EtherNetIP_NB_Output>12</EtherNetIP_NB_Output>"
-                            "<Other><EtherNetIP_IP2>1</EtherNetIP_IP2></Other>"
-                            "<Eth_Conn_Device_Name>gw-1</Eth_Conn_Device_Name></Par_Gen><!--SW_VERSION = 1.000-->"),
-                 {{EtherNetIP_NB_Output, QStringLiteral("12")}, {Eth_Conn_Device_Name, QStringLiteral("gw-1")}}},
-        ReadCase{"FirstOfTwoCounts",
-                 QByteArray("<Par_Gen><EtherNetIP_IP4>6</EtherNetIP_IP4><EtherNetIP_IP4>7</EtherNetIP_IP4></Par_Gen>"),
-                 {{EtherNetIP_IP4, QStringLiteral("6")}}},
-        ReadCase{"CommentBeforeRoot",
-                 QByteArray("<!--SW_VERSION = 1.000--><Par_Gen><EtherNetIP_IP1>10</EtherNetIP_IP1>"
-                            "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable></Par_Gen>"),
-                 {}},
-        ReadCase{"ValuesNeitherCheckedNorNormalised",
-                 QByteArray("<Par_Gen><EtherNetIP_IP3>010</EtherNetIP_IP3><EtherNetIP_IP4/>"
-                            "<Eth_Conn_Primary_DNS1>300</Eth_Conn_Primary_DNS1>"
-                            "<Eth_Conn_Primary_DNS2>abc</Eth_Conn_Primary_DNS2>"
-                            "<IOLink_Slave_Baudrate> COM3 </IOLink_Slave_Baudrate>"
-                            "<Eth_Conn_DHCP_Cable>true</Eth_Conn_DHCP_Cable></Par_Gen>"),
-                 {{EtherNetIP_IP3, QStringLiteral("010")},
-                  {EtherNetIP_IP4, QString()},
-                  {Eth_Conn_Primary_DNS1, QStringLiteral("300")},
-                  {Eth_Conn_Primary_DNS2, QStringLiteral("abc")},
-                  {IOLink_Slave_Baudrate, QStringLiteral(" COM3 ")},
-                  {Eth_Conn_DHCP_Cable, QStringLiteral("true")}}}),
+        ReadCase {"MissingFile", std::nullopt, {}}, ReadCase {"EmptyRoot", QByteArray("<Par_Gen/>"), {}},
+        ReadCase {"RootNameNotChecked",
+                  QByteArray("<Whatever><EtherNetIP_IP1>10</EtherNetIP_IP1></Whatever>"),
+                  {{EtherNetIP_IP1, QStringLiteral("10")}}},
+        ReadCase {"ReorderedAndUnknown",
+                  QByteArray("<Par_Gen>\r\n <Unknown>x</Unknown>\r\n <EtherNetIP_NB_Output>12</EtherNetIP_NB_Output>"
+                             "<Other><EtherNetIP_IP2>1</EtherNetIP_IP2></Other>"
+                             "<Eth_Conn_Device_Name>gw-1</Eth_Conn_Device_Name></Par_Gen><!--SW_VERSION = 1.000-->"),
+                  {{EtherNetIP_NB_Output, QStringLiteral("12")}, {Eth_Conn_Device_Name, QStringLiteral("gw-1")}}},
+        ReadCase {"FirstOfTwoCounts",
+                  QByteArray("<Par_Gen><EtherNetIP_IP4>6</EtherNetIP_IP4><EtherNetIP_IP4>7</EtherNetIP_IP4></Par_Gen>"),
+                  {{EtherNetIP_IP4, QStringLiteral("6")}}},
+        ReadCase {"CommentBeforeRoot",
+                  QByteArray("<!--SW_VERSION = 1.000--><Par_Gen><EtherNetIP_IP1>10</EtherNetIP_IP1>"
+                             "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable></Par_Gen>"),
+                  {}},
+        ReadCase {"ValuesNeitherCheckedNorNormalised",
+                  QByteArray("<Par_Gen><EtherNetIP_IP3>010</EtherNetIP_IP3><EtherNetIP_IP4/>"
+                             "<Eth_Conn_Primary_DNS1>300</Eth_Conn_Primary_DNS1>"
+                             "<Eth_Conn_Primary_DNS2>abc</Eth_Conn_Primary_DNS2>"
+                             "<IOLink_Slave_Baudrate> COM3 </IOLink_Slave_Baudrate>"
+                             "<Eth_Conn_DHCP_Cable>true</Eth_Conn_DHCP_Cable></Par_Gen>"),
+                  {{EtherNetIP_IP3, QStringLiteral("010")},
+                   {EtherNetIP_IP4, QString()},
+                   {Eth_Conn_Primary_DNS1, QStringLiteral("300")},
+                   {Eth_Conn_Primary_DNS2, QStringLiteral("abc")},
+                   {IOLink_Slave_Baudrate, QStringLiteral(" COM3 ")},
+                   {Eth_Conn_DHCP_Cable, QStringLiteral("true")}}}),
     [](const ::testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.name); });
 
 // Check boxes: only the exact text "1" is checked.

@@ -1,5 +1,5 @@
-#include "comm/ParGenDocument.h"
 #include "comm/UParGen.h"
+#include "comm/ParGenDocument.h"
 #include "common/UComon.h"
 #include "i18n/ULanguage.h"
 #include "platform/ui/CollapsibleSection.h"
@@ -85,7 +85,7 @@ public:
     }
 
 private:
-    rlimit old_{};
+    rlimit old_ {};
     void (*oldHandler_)(int) = nullptr;
 };
 
@@ -97,8 +97,7 @@ protected:
         w_ = std::make_unique<TFParGen>();
     }
 
-    template <class T>
-    T* Find(const char* name) const
+    template<class T> T* Find(const char* name) const
     {
         T* c = w_->findChild<T*>(QLatin1String(name));
         EXPECT_NE(c, nullptr) << name;
@@ -268,7 +267,7 @@ TEST_F(ParGenWindow, RangesAndConditionsThroughTheFields)
         Type(c.field, QString::fromUtf8(c.text));
         Click("Btn_OK");
         if (c.message) {
-            ASSERT_EQ(dlg_->Texts(), QStringList{QString::fromUtf8(c.message)});
+            ASSERT_EQ(dlg_->Texts(), QStringList {QString::fromUtf8(c.message)});
             EXPECT_TRUE(w_->isVisible());
             EXPECT_FALSE(FileExists());
             Click("Btn_Cancel");
@@ -375,7 +374,7 @@ TEST_F(ParGenWindow, FailedSaveKeepsTheWindowOpenAndTheOldFile)
     EXPECT_TRUE(w_->isVisible());
     EXPECT_EQ(Edit("E_EthConn_Device_Name")->text(), QStringLiteral("new name"));
     EXPECT_EQ(FileBytes(), before);
-    EXPECT_EQ(QDir(project_).entryList(QDir::Files), QStringList{QStringLiteral("ParGen.xml")});
+    EXPECT_EQ(QDir(project_).entryList(QDir::Files), QStringList {QStringLiteral("ParGen.xml")});
 
     // The project folder gone: the same, and OK works again once it is back.
     QDir(project_).removeRecursively();
@@ -499,12 +498,15 @@ TEST_F(ParGenWindow, SectionsHeadersPlacesAndCollapse)
         int x, y;
     };
     const Place places[] = {
-        {"L_EthConn_Device_Name", 14, 12}, {"E_EthConn_Device_Name", 191, 9}, {"CB_EthConn_En_DHCP_Cable", 14, 40},
-        {"CB_EthConn_Enable_DNS", 14, 68}, {"L_EthConn_Primary_DNS", 14, 96}, {"E_EthConn_Pri_DNS_IP1", 191, 93},
-        {"E_EthConn_Pri_DNS_IP4", 374, 93}, {"L_EthConn_Secondary_DNS", 14, 124}, {"E_EthConn_Sec_DNS_IP2", 252, 121},
-        {"E_EthConn_Sec_DNS_IP3", 313, 121}, {"CB_IOLink_Slave_Baudrate", 191, 9}, {"E_EtherNetIP_IP1", 191, 9},
-        {"E_EtherNetIP_SM4", 374, 37},     {"CB_EtherNetIP_GAT", 14, 68},    {"E_EtherNetIP_GAT1", 191, 66},
-        {"E_EtherNetIP_TunnelPort", 191, 93}, {"L_EtherNetIP_NByte_In", 14, 124}, {"E_EtherNetIP_NByte_Out", 191, 149},
+        {"L_EthConn_Device_Name", 14, 12},    {"E_EthConn_Device_Name", 191, 9},
+        {"CB_EthConn_En_DHCP_Cable", 14, 40}, {"CB_EthConn_Enable_DNS", 14, 68},
+        {"L_EthConn_Primary_DNS", 14, 96},    {"E_EthConn_Pri_DNS_IP1", 191, 93},
+        {"E_EthConn_Pri_DNS_IP4", 374, 93},   {"L_EthConn_Secondary_DNS", 14, 124},
+        {"E_EthConn_Sec_DNS_IP2", 252, 121},  {"E_EthConn_Sec_DNS_IP3", 313, 121},
+        {"CB_IOLink_Slave_Baudrate", 191, 9}, {"E_EtherNetIP_IP1", 191, 9},
+        {"E_EtherNetIP_SM4", 374, 37},        {"CB_EtherNetIP_GAT", 14, 68},
+        {"E_EtherNetIP_GAT1", 191, 66},       {"E_EtherNetIP_TunnelPort", 191, 93},
+        {"L_EtherNetIP_NByte_In", 14, 124},   {"E_EtherNetIP_NByte_Out", 191, 149},
     };
     for (const Place& p : places) {
         auto* c = Find<QWidget>(p.name);
@@ -534,13 +536,35 @@ TEST_F(ParGenWindow, TabOrderFollowsSectionsAndTabPositions)
         w = w->nextInFocusChain();
     } while (w != start && visited.size() < 60);
     const QStringList expected = {
-        "E_EthConn_Device_Name", "CB_EthConn_En_DHCP_Cable", "CB_EthConn_Enable_DNS", "E_EthConn_Pri_DNS_IP1",
-        "E_EthConn_Pri_DNS_IP2", "E_EthConn_Pri_DNS_IP3", "E_EthConn_Pri_DNS_IP4", "E_EthConn_Sec_DNS_IP1",
-        "E_EthConn_Sec_DNS_IP2", "E_EthConn_Sec_DNS_IP3", "E_EthConn_Sec_DNS_IP4", "CB_IOLink_Slave_Baudrate",
-        "CB_EtherNetIP_GAT", "E_EtherNetIP_GAT1", "E_EtherNetIP_GAT2", "E_EtherNetIP_GAT3", "E_EtherNetIP_GAT4",
-        "E_EtherNetIP_SM4", "E_EtherNetIP_SM3", "E_EtherNetIP_SM2", "E_EtherNetIP_SM1", "E_EtherNetIP_IP1",
-        "E_EtherNetIP_IP2", "E_EtherNetIP_IP3", "E_EtherNetIP_IP4", "E_EtherNetIP_NByte_In", "E_EtherNetIP_NByte_Out",
-        "Btn_OK", "Btn_Cancel",
+        "E_EthConn_Device_Name",
+        "CB_EthConn_En_DHCP_Cable",
+        "CB_EthConn_Enable_DNS",
+        "E_EthConn_Pri_DNS_IP1",
+        "E_EthConn_Pri_DNS_IP2",
+        "E_EthConn_Pri_DNS_IP3",
+        "E_EthConn_Pri_DNS_IP4",
+        "E_EthConn_Sec_DNS_IP1",
+        "E_EthConn_Sec_DNS_IP2",
+        "E_EthConn_Sec_DNS_IP3",
+        "E_EthConn_Sec_DNS_IP4",
+        "CB_IOLink_Slave_Baudrate",
+        "CB_EtherNetIP_GAT",
+        "E_EtherNetIP_GAT1",
+        "E_EtherNetIP_GAT2",
+        "E_EtherNetIP_GAT3",
+        "E_EtherNetIP_GAT4",
+        "E_EtherNetIP_SM4",
+        "E_EtherNetIP_SM3",
+        "E_EtherNetIP_SM2",
+        "E_EtherNetIP_SM1",
+        "E_EtherNetIP_IP1",
+        "E_EtherNetIP_IP2",
+        "E_EtherNetIP_IP3",
+        "E_EtherNetIP_IP4",
+        "E_EtherNetIP_NByte_In",
+        "E_EtherNetIP_NByte_Out",
+        "Btn_OK",
+        "Btn_Cancel",
     };
     EXPECT_EQ(visited, expected);
 }
@@ -585,9 +609,9 @@ TEST_F(ParGenWindow, CaptionsAndHintsFromTheTable)
     for (const Text& t : texts) {
         auto* c = Find<QWidget>(t.name);
         if (t.caption) {
-            const QString caption = qobject_cast<QLabel*>(c)             ? qobject_cast<QLabel*>(c)->text()
+            const QString caption = qobject_cast<QLabel*>(c)            ? qobject_cast<QLabel*>(c)->text()
                                     : qobject_cast<QAbstractButton*>(c) ? qobject_cast<QAbstractButton*>(c)->text()
-                                                                         : QString();
+                                                                        : QString();
             EXPECT_EQ(caption, QString::fromUtf8(t.caption)) << t.name;
         }
         if (t.hint) {

@@ -12,12 +12,36 @@ struct IntCase {
 TEST(IntegerConversion, AcceptsTheCommonForms)
 {
     const IntCase cases[] = {
-        {"0", 0}, {"42", 42}, {"  42", 42}, {"-5", -5}, {"+7", 7}, {"$40", 64}, {"$ff", 255},
-        {"x1F", 31}, {"X1f", 31}, {"0x40", 64}, {"0X40", 64}, {"-$10", -16}, {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1}, {"$FFFFFFFF", -1},
+        {"0", 0},
+        {"42", 42},
+        {"  42", 42},
+        {"-5", -5},
+        {"+7", 7},
+        {"$40", 64},
+        {"$ff", 255},
+        {"x1F", 31},
+        {"X1f", 31},
+        {"0x40", 64},
+        {"0X40", 64},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"$FFFFFFFF", -1},
         // not integers
-        {"", -7}, {" ", -7}, {"42 ", -7}, {"4 2", -7}, {"40h", -7}, {"1.5", -7}, {"$", -7}, {"0x", -7},
-        {"+", -7}, {"--1", -7}, {"2147483648", -7}, {"3000000000", -7}, {"$1FFFFFFFF", -7}, {"abc", -7},
+        {"", -7},
+        {" ", -7},
+        {"42 ", -7},
+        {"4 2", -7},
+        {"40h", -7},
+        {"1.5", -7},
+        {"$", -7},
+        {"0x", -7},
+        {"+", -7},
+        {"--1", -7},
+        {"2147483648", -7},
+        {"3000000000", -7},
+        {"$1FFFFFFFF", -7},
+        {"abc", -7},
         {"\t1", -7},
     };
     for (const IntCase& c : cases)
@@ -41,13 +65,12 @@ struct FloatCase {
 TEST(StrToFloatSep, PointOrCommaWhateverTheSeparator)
 {
     const FloatCase cases[] = {
-        {"1.5", ',', true, 1.5f},  {"1,5", ',', true, 1.5f},   {"1.5", '.', true, 1.5f},
-        {"1,5", '.', true, 1.5f},  {"2.5", ',', true, 2.5f},   {"-0,25", '.', true, -0.25f},
-        {"3", ',', true, 3.0f},    {"1e3", '.', true, 1000.0f}, {"1,5E-2", ',', true, 0.015f},
-        {".5", '.', true, 0.5f},   {"5.", '.', true, 5.0f},
-        {"word", ',', false, 1.0f}, {"", '.', false, 1.0f},    {"1.2,3", '.', false, 1.0f},
-        {"1,000.5", ',', false, 1.0f}, {"e5", '.', false, 1.0f}, {"1e", '.', false, 1.0f},
-        {"1e99", '.', false, 1.0f},
+        {"1.5", ',', true, 1.5f}, {"1,5", ',', true, 1.5f},    {"1.5", '.', true, 1.5f},
+        {"1,5", '.', true, 1.5f}, {"2.5", ',', true, 2.5f},    {"-0,25", '.', true, -0.25f},
+        {"3", ',', true, 3.0f},   {"1e3", '.', true, 1000.0f}, {"1,5E-2", ',', true, 0.015f},
+        {".5", '.', true, 0.5f},  {"5.", '.', true, 5.0f},     {"word", ',', false, 1.0f},
+        {"", '.', false, 1.0f},   {"1.2,3", '.', false, 1.0f}, {"1,000.5", ',', false, 1.0f},
+        {"e5", '.', false, 1.0f}, {"1e", '.', false, 1.0f},    {"1e99", '.', false, 1.0f},
     };
     for (const FloatCase& c : cases) {
         float v = -99.0f;
@@ -79,13 +102,13 @@ TEST(MinCycleTimeCode, EveryRangeAndEdge)
     // Bit times: COM1 208330 ns, COM2 26040 ns, COM3 4340 ns;
     // frame = 12 * in bytes + 14 * out bytes + 61 bit times.
     const CycleCase cases[] = {
-        {"COM2", 16, 8, 0x1A, 2600},      // worked value: 99 bit times
-        {"COM1", 0, 0, 0x50, 12800},      // worked value: 61 bit times
-        {"COM3", 0, 0, 4, 400},           // worked value
-        {"COM1", 256, 256, 0xBF, 132800}, // beyond the last range
-        {"com2", 16, 8, 0x1A, 2600},      // the rate is upper-cased here
+        {"COM2", 16, 8, 0x1A, 2600},       // worked value: 99 bit times
+        {"COM1", 0, 0, 0x50, 12800},       // worked value: 61 bit times
+        {"COM3", 0, 0, 4, 400},            // worked value
+        {"COM1", 256, 256, 0xBF, 132800},  // beyond the last range
+        {"com2", 16, 8, 0x1A, 2600},       // the rate is upper-cased here
         {" COM3 ", 0, 0, 4, 400},
-        {"COM9", 0, 0, 0x50, 12800},      // anything else is COM1
+        {"COM9", 0, 0, 0x50, 12800},  // anything else is COM1
         // COM3, 99 bit times: 429660 ns, just above 400000 -> m = 5
         {"COM3", 16, 8, 5, 500},
     };

@@ -32,11 +32,9 @@ void SmallFs::Fill()
         return;
     char block[4096];
     std::memset(block, 'b', sizeof block);
-    while (::write(fd, block, sizeof block) > 0) {
-    }
+    while (::write(fd, block, sizeof block) > 0) { }
     // The last partial block too.
-    while (::write(fd, block, 1) > 0) {
-    }
+    while (::write(fd, block, 1) > 0) { }
     ::close(fd);
 }
 

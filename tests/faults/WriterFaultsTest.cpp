@@ -5,10 +5,10 @@
 #include "comm/ParGenDocument.h"
 #include "common/UComon.h"
 #include "iolink/IOLinkSlaveDocument.h"
-#include "platform/Errors.h"
 #include "output/UIOLinkSlaveIODD.h"
 #include "output/USaveBincc.h"
 #include "output/UpdateJob.h"
+#include "platform/Errors.h"
 #include "platform/os/Files.h"
 #include "platform/xml/XmlDocument.h"
 #include "settings/Settings.h"
@@ -17,8 +17,8 @@
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -34,11 +34,12 @@ IOLinkSlaveTables BigTables()
 {
     IOLinkSlaveTables t;
     for (int i = 0; i < 512; ++i) {
-        t.variables << QStringList{QStringLiteral("Y"), QString::number(60 + i), QStringLiteral("Variable with a long name"),
-                                   QStringLiteral("Read Write"), QStringLiteral("16"), QStringLiteral("0,5"),
-                                   QStringLiteral("0"), QStringLiteral("1000"), QStringLiteral("0"),
-                                   QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("100"),
-                                   QStringLiteral("0"), QStringLiteral("Description"), QStringLiteral("M")};
+        t.variables << QStringList {
+            QStringLiteral("Y"),          QString::number(60 + i),       QStringLiteral("Variable with a long name"),
+            QStringLiteral("Read Write"), QStringLiteral("16"),          QStringLiteral("0,5"),
+            QStringLiteral("0"),          QStringLiteral("1000"),        QStringLiteral("0"),
+            QStringLiteral("100"),        QStringLiteral("0"),           QStringLiteral("100"),
+            QStringLiteral("0"),          QStringLiteral("Description"), QStringLiteral("M")};
     }
     return t;
 }
@@ -54,7 +55,8 @@ void IoddRunInto(const QString& ioddFolder, const QString& archiveFolder)
     const QString project = spare.path() + QStringLiteral("/project");
     const QString iodd = ioddFolder.isEmpty() ? spare.path() + QStringLiteral("/iodd") : ioddFolder;
     const QString archive = archiveFolder.isEmpty() ? spare.path() + QStringLiteral("/archive") : archiveFolder;
-    for (const QString& d : {project, spare.path() + QStringLiteral("/iodd"), spare.path() + QStringLiteral("/archive")})
+    for (const QString& d :
+         {project, spare.path() + QStringLiteral("/iodd"), spare.path() + QStringLiteral("/archive")})
         QDir().mkpath(d);
     WriteIOLinkSlave(project + QStringLiteral("/IOLink_Slave.xml"), BigTables());
     // The images the archive takes from the IODD folder.

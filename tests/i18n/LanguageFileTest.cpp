@@ -65,12 +65,14 @@ const LineCase kLines[] = {
     {"empty quotes give an empty text", "STR9 = \xC2\xB6\xC2\xB6", 9, ""},
     {"nothing after the equals sign", "STR9 =", -1, nullptr},
     {"only blanks after the equals sign", "STR9 =   \t ", -1, nullptr},
-    {"quotes keep the final blank", "STR11 = \xC2\xB6"
-                                    "Configuration : \xC2\xB6",
+    {"quotes keep the final blank",
+     "STR11 = \xC2\xB6"
+     "Configuration : \xC2\xB6",
      11, "Configuration : "},
     {"without quotes the final blank is lost", "STR11 = Configuration : ", 11, "Configuration :"},
-    {"quoted equals sign", "STR3222 = \xC2\xB6"
-                           "A = \xC2\xB6",
+    {"quoted equals sign",
+     "STR3222 = \xC2\xB6"
+     "A = \xC2\xB6",
      3222, "A = "},
     {"equals sign in the text", "STR18 = a = b", 18, "a = b"},
     {"quote and comment", "STR9 = \xC2\xB6None Configuration Opened \xC2\xB6 /#/ shown when no project is open", 9,
@@ -78,12 +80,14 @@ const LineCase kLines[] = {
     {"comment after a plain text", "STR18 = Fehler! /#/ message", 18, "Fehler!"},
     {"comment only", "STR18 = /#/ nothing", -1, nullptr},
     {"comment right after the equals sign", "STR18 =/#/", -1, nullptr},
-    {"text after a closing quote is dropped", "STR18 = \xC2\xB6"
-                                              "ab\xC2\xB6"
-                                              "cd",
+    {"text after a closing quote is dropped",
+     "STR18 = \xC2\xB6"
+     "ab\xC2\xB6"
+     "cd",
      18, "ab"},
-    {"a quote inside a plain text ends it", "STR18 = ab\xC2\xB6"
-                                            "cd",
+    {"a quote inside a plain text ends it",
+     "STR18 = ab\xC2\xB6"
+     "cd",
      18, "ab"},
     {"lower-case str", "str18 = text", -1, nullptr},
     {"mixed-case Str", "Str18 = text", -1, nullptr},
@@ -102,7 +106,7 @@ const LineCase kLines[] = {
      "Fehler! Projekt ung\xC3\xBCltig \xE2\x82\xAC"},
 };
 
-class LanguageLine : public LanguageFile, public ::testing::WithParamInterface<LineCase> {};
+class LanguageLine : public LanguageFile, public ::testing::WithParamInterface<LineCase> { };
 
 TEST_P(LanguageLine, AppliesAsTheGrammarSays)
 {
@@ -167,11 +171,16 @@ TEST_F(LanguageFile, AllLineEndsSeparateLines)
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"LF", "STR0 = A\nSTR9 = \xC2\xB6" "B \xC2\xB6\nSTR18 = C\n"},
-        {"CRLF", "STR0 = A\r\nSTR9 = \xC2\xB6" "B \xC2\xB6\r\nSTR18 = C\r\n"},
-        {"CR", "STR0 = A\rSTR9 = \xC2\xB6" "B \xC2\xB6\rSTR18 = C\r"},
-        {"mixed, no final line end", "STR0 = A\r\nSTR9 = \xC2\xB6" "B \xC2\xB6\rSTR18 = C"},
-        {"blank lines between", "\r\n\r\nSTR0 = A\n\n\rSTR9 = \xC2\xB6" "B \xC2\xB6\r\n\r\nSTR18 = C\n\n"},
+        {"LF", "STR0 = A\nSTR9 = \xC2\xB6"
+               "B \xC2\xB6\nSTR18 = C\n"},
+        {"CRLF", "STR0 = A\r\nSTR9 = \xC2\xB6"
+                 "B \xC2\xB6\r\nSTR18 = C\r\n"},
+        {"CR", "STR0 = A\rSTR9 = \xC2\xB6"
+               "B \xC2\xB6\rSTR18 = C\r"},
+        {"mixed, no final line end", "STR0 = A\r\nSTR9 = \xC2\xB6"
+                                     "B \xC2\xB6\rSTR18 = C"},
+        {"blank lines between", "\r\n\r\nSTR0 = A\n\n\rSTR9 = \xC2\xB6"
+                                "B \xC2\xB6\r\n\r\nSTR18 = C\n\n"},
     };
     for (const auto& c : cases) {
         FillDefaultStrings();
@@ -232,8 +241,13 @@ TEST_F(LanguageFile, EncodingsGiveTheSameTexts)
 
 TEST(LanguageDecoding, ByteOrderMarksAndFallback)
 {
-    EXPECT_EQ(DecodeLanguageBytes(QByteArray("\xEF\xBB\xBF" "a\xC3\xA8")), U("a\xC3\xA8"));
-    EXPECT_EQ(DecodeLanguageBytes(QByteArray("\xFF\xFE" "a\0\xE8\0", 6)), U("a\xC3\xA8"));
+    EXPECT_EQ(DecodeLanguageBytes(QByteArray("\xEF\xBB\xBF"
+                                             "a\xC3\xA8")),
+              U("a\xC3\xA8"));
+    EXPECT_EQ(DecodeLanguageBytes(QByteArray("\xFF\xFE"
+                                             "a\0\xE8\0",
+                                             6)),
+              U("a\xC3\xA8"));
     EXPECT_EQ(DecodeLanguageBytes(QByteArray("\xFE\xFF\0a\0\xE8", 6)), U("a\xC3\xA8"));
     EXPECT_EQ(DecodeLanguageBytes(QByteArray("a\xC3\xA8")), U("a\xC3\xA8"));
     // Not UTF-8: every byte is one Windows-1252 character.
@@ -349,12 +363,12 @@ TEST_F(LanguageFile, WrittenFileStartsWithQuotedEntries)
 TEST_F(LanguageFile, WrittenTableReadsBackToTheSameTable)
 {
     QStringList table = english_;
-    table[0] = QString();                                  // empty
-    table[1] = QStringLiteral("   ");                      // only blanks
+    table[0] = QString();              // empty
+    table[1] = QStringLiteral("   ");  // only blanks
     table[2] = QStringLiteral("  both ends  ");
-    table[3] = QStringLiteral("A = B =");                  // equals signs
-    table[4] = U("Fehler \xE2\x82\xAC \xC3\xA8 \xE4\xB8\xAD"); // outside Latin-1
-    table[5] = QStringLiteral("\ttab\t");                  // control characters at the ends
+    table[3] = QStringLiteral("A = B =");                       // equals signs
+    table[4] = U("Fehler \xE2\x82\xAC \xC3\xA8 \xE4\xB8\xAD");  // outside Latin-1
+    table[5] = QStringLiteral("\ttab\t");                       // control characters at the ends
     table[5498] = QStringLiteral("STR1 = not a line");
 
     const QByteArray bytes = WriteLanguageFile(table);

@@ -8,12 +8,12 @@
 #include "projects/UNew_Project.h"
 #include "projects/UOpenConf.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QAbstractItemView>
 
 #include <set>
 
@@ -25,7 +25,8 @@ protected:
     void Choose(const QString& name)
     {
         for (int s = 1; s <= 6; ++s)
-            if (!Get(QStringLiteral("L_Lang%1").arg(s))->isHidden() && Text(QStringLiteral("L_Lang%1").arg(s)) == name) {
+            if (!Get(QStringLiteral("L_Lang%1").arg(s))->isHidden() &&
+                Text(QStringLiteral("L_Lang%1").arg(s)) == name) {
                 dialogs_->answers = {true};
                 ClickSlot(s);
                 return;
@@ -43,7 +44,7 @@ protected:
 // and table headers.
 QStringList ShownTexts(QWidget* window)
 {
-    QStringList out{window->windowTitle(), window->toolTip()};
+    QStringList out {window->windowTitle(), window->toolTip()};
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
         out << w->toolTip();
@@ -62,7 +63,8 @@ QStringList ShownTexts(QWidget* window)
         if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
             QAbstractItemModel* m = v->model();
             for (int i = 0; i < m->columnCount(); ++i)
-                out << m->headerData(i, Qt::Horizontal).toString() << m->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString();
+                out << m->headerData(i, Qt::Horizontal).toString()
+                    << m->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString();
         }
     }
     return out;
@@ -147,7 +149,8 @@ TEST_F(LanguageSwitch, ProjectLabelsFollowTheLanguage)
     Forms.KelvaneFirmWare->Set_Lang();
     Open();
     Choose(QStringLiteral("German"));
-    EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Name_Conf"))->text(), QStringLiteral("Geöffnete Konfiguration des Umsetzers : "));
+    EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Name_Conf"))->text(),
+              QStringLiteral("Geöffnete Konfiguration des Umsetzers : "));
     EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Name_Conf_L2"))->text(), QStringLiteral("Plant7"));
 }
 

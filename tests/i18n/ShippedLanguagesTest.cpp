@@ -55,7 +55,8 @@ TEST_P(ShippedLanguage, EveryEntryLineReadsBackToItsOwnIndex)
     ASSERT_FALSE(bytes.isEmpty()) << Path().toStdString();
     const QStringList lines = DecodeLanguageBytes(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     static const QRegularExpression entry(QStringLiteral("^STR(\\d+) = \u00B6([^\u00B6]*)\u00B6$"));
-    static const QRegularExpression lookalike(QStringLiteral("^\\s*s\\s*t\\s*r"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lookalike(QStringLiteral("^\\s*s\\s*t\\s*r"),
+                                              QRegularExpression::CaseInsensitiveOption);
     FillDefaultStrings();  // sets the bound of the indexes
     const QStringList sentinels(StringTable.size(), QStringLiteral("\x01"));
     int entries = 0;
@@ -64,7 +65,8 @@ TEST_P(ShippedLanguage, EveryEntryLineReadsBackToItsOwnIndex)
         const QRegularExpressionMatch m = entry.match(line);
         if (!m.hasMatch()) {
             // Titles and remarks only: nothing that was meant as an entry.
-            EXPECT_FALSE(lookalike.match(line).hasMatch()) << GetParam() << " line " << n + 1 << ": " << line.toStdString();
+            EXPECT_FALSE(lookalike.match(line).hasMatch())
+                << GetParam() << " line " << n + 1 << ": " << line.toStdString();
             continue;
         }
         ++entries;
@@ -93,7 +95,7 @@ TEST(ShippedEnglish, IsTheTemplateOfTheCompiledInTable)
         << "regenerate resources/lang/English.lng with: kelvan-cli strings";
 }
 
-class ShippedTranslation : public ShippedLanguage {};
+class ShippedTranslation : public ShippedLanguage { };
 
 // Every text that English does not leave blank has its translation; texts the
 // program joins with values keep the blanks on the joined side, and format
@@ -139,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ShippedTranslation, ::testing::Values("Italian",
 // The build puts the files beside the executable, unchanged.
 TEST(ShippedFiles, AreCopiedBesideTheExecutable)
 {
-    for (const char* name : {"English.lng", "Italian.lng", "German.lng", "English.bmp", "Italian.bmp", "German.bmp",
-                             "DefaultFlag.bmp"}) {
+    for (const char* name :
+         {"English.lng", "Italian.lng", "German.lng", "English.bmp", "Italian.bmp", "German.bmp", "DefaultFlag.bmp"}) {
         const QByteArray source = ReadFile(kSourceDir + QLatin1Char('/') + QLatin1String(name));
         ASSERT_FALSE(source.isEmpty()) << name;
         EXPECT_EQ(ReadFile(kBuiltDir + QLatin1Char('/') + QLatin1String(name)), source) << name;

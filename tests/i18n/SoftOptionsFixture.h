@@ -79,15 +79,13 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    template <class T = QWidget>
-    T* Get(const QString& name) const
+    template<class T = QWidget> T* Get(const QString& name) const
     {
         T* p = w_->findChild<T*>(name);
         EXPECT_NE(p, nullptr) << name.toStdString();
         return p;
     }
-    template <class T = QWidget>
-    T* Main(const QString& name) const
+    template<class T = QWidget> T* Main(const QString& name) const
     {
         T* p = Forms.KelvaneFirmWare->findChild<T*>(name);
         EXPECT_NE(p, nullptr) << name.toStdString();

@@ -10,7 +10,7 @@
 
 namespace {
 
-class SoftOptions : public SoftOptionsFixture {};
+class SoftOptions : public SoftOptionsFixture { };
 
 // ---------------------------------------------------------------------------
 // Language pages
@@ -47,7 +47,8 @@ TEST_F(SoftOptions, SevenLanguagesGiveTwoPagesInCaseInsensitiveOrder)
 
     // Slot 1 of page 2 is the seventh language of the list.
     ClickSlot(1);
-    EXPECT_EQ(dialogs_->Texts(), QStringList{QStringLiteral("Do you want to change the Language from English to Zulu?")});
+    EXPECT_EQ(dialogs_->Texts(),
+              QStringList {QStringLiteral("Do you want to change the Language from English to Zulu?")});
     EXPECT_EQ(w_->SL_Languages.at(6), QStringLiteral("Zulu.lng"));
 
     // "Previous" goes back, and not below page 1.
@@ -98,7 +99,7 @@ TEST_F(SoftOptions, ListsOnlyPlainWritableLanguageFiles)
     dir_.Write(QStringLiteral("LANGUAGE/Upper.LNG"), "STR0 = x");
     Start();
     Open();
-    EXPECT_EQ(w_->SL_Languages, (QStringList{QStringLiteral(".Hidden.lng"), QStringLiteral("Plain.lng")}));
+    EXPECT_EQ(w_->SL_Languages, (QStringList {QStringLiteral(".Hidden.lng"), QStringLiteral("Plain.lng")}));
 }
 
 // ---------------------------------------------------------------------------
@@ -138,12 +139,13 @@ TEST_F(SoftOptions, ShippedFilesShowTheirOwnFlags)
     ShipLanguages();
     Start();
     Open();
-    EXPECT_EQ(w_->SL_Languages,
-              (QStringList{QStringLiteral("English.lng"), QStringLiteral("German.lng"), QStringLiteral("Italian.lng")}));
+    EXPECT_EQ(w_->SL_Languages, (QStringList {QStringLiteral("English.lng"), QStringLiteral("German.lng"),
+                                              QStringLiteral("Italian.lng")}));
     const QImage fallback(dir_.File(QStringLiteral("LANGUAGE/DefaultFlag.bmp")));
     for (int s = 1; s <= 3; ++s) {
         const QImage shown = Get<QLabel>(QStringLiteral("Img_Lang%1").arg(s))->pixmap().toImage();
-        const QImage own(dir_.File(QStringLiteral("LANGUAGE/") + Text(QStringLiteral("L_Lang%1").arg(s)) + QStringLiteral(".bmp")));
+        const QImage own(
+            dir_.File(QStringLiteral("LANGUAGE/") + Text(QStringLiteral("L_Lang%1").arg(s)) + QStringLiteral(".bmp")));
         ASSERT_FALSE(own.isNull()) << s;
         EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), own.convertToFormat(QImage::Format_RGB32)) << s;
         EXPECT_NE(own.convertToFormat(QImage::Format_RGB32), fallback.convertToFormat(QImage::Format_RGB32)) << s;
@@ -163,7 +165,8 @@ TEST_F(SoftOptions, AnsweringNoChangesNothing)
     const QString selected = Text(QStringLiteral("L_Sel_Lang"));
     dialogs_->answers = {false};
     ClickSlot(1);
-    EXPECT_EQ(dialogs_->Texts(), QStringList{QStringLiteral("Do you want to change the Language from English to Italian?")});
+    EXPECT_EQ(dialogs_->Texts(),
+              QStringList {QStringLiteral("Do you want to change the Language from English to Italian?")});
     EXPECT_EQ(StringTable, table);
     EXPECT_EQ(w_->Language_In_Use, QStringLiteral("English"));
     EXPECT_EQ(LanguageName, QStringLiteral("English"));
@@ -195,7 +198,8 @@ TEST_F(SoftOptions, YesSwitchesAtOnceAndOkMakesItTheSetting)
 
 TEST_F(SoftOptions, CancelAfterAChangeKeepsTheTextsAndTheOldSetting)
 {
-    Language(QStringLiteral("German"), "STR0 = \xC2\xB6" "Beginn\xC2\xB6\r\nSTR316 = \xC2\xB6Von \xC2\xB6\r\n"
+    Language(QStringLiteral("German"), "STR0 = \xC2\xB6"
+                                       "Beginn\xC2\xB6\r\nSTR316 = \xC2\xB6Von \xC2\xB6\r\n"
                                        "STR317 = \xC2\xB6 auf \xC2\xB6\r\nSTR318 = \xC2\xB6 umstellen?\xC2\xB6\r\n");
     Language(QStringLiteral("Italian"), "STR0 = \xC2\xB6Inizio\xC2\xB6\r\n");
     Start();

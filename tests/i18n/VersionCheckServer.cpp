@@ -33,8 +33,7 @@ VersionCheckServer::VersionCheckServer(QByteArray response, Mode mode) : respons
             }
             if (mode_ != Mode::Silent) {
                 s->write(response_);
-                while (s->bytesToWrite() > 0 && s->waitForBytesWritten(1000)) {
-                }
+                while (s->bytesToWrite() > 0 && s->waitForBytesWritten(1000)) { }
             }
             if (mode_ == Mode::Reply) {
                 s->disconnectFromHost();

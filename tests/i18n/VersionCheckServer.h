@@ -36,8 +36,8 @@ private:
     QByteArray response_;
     Mode mode_;
     quint16 port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> connections_{0};
+    std::atomic<bool> stop_ {false};
+    std::atomic<int> connections_ {0};
     mutable std::mutex mutex_;
     QList<QByteArray> requests_;
     std::thread thread_;

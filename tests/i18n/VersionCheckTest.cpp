@@ -36,7 +36,7 @@ struct ReplyCase {
     bool update;
 };
 
-class VersionReply : public VersionQuery, public ::testing::WithParamInterface<ReplyCase> {};
+class VersionReply : public VersionQuery, public ::testing::WithParamInterface<ReplyCase> { };
 
 TEST_P(VersionReply, DecidesWhetherAnUpdateIsOffered)
 {
@@ -49,31 +49,29 @@ TEST_P(VersionReply, DecidesWhetherAnUpdateIsOffered)
 using S = VersionCheckServer;
 INSTANTIATE_TEST_SUITE_P(
     Replies, VersionReply,
-    ::testing::Values(ReplyCase{"Newer", S::Http(200, "VER. 1.001"), true},
-                      ReplyCase{"Same", S::Http(200, "VER. 1.000"), false},
-                      ReplyCase{"NoneMarker", S::Http(200, "VER. 0.000"), false},
-                      ReplyCase{"Empty", S::Http(200, ""), false},
-                      ReplyCase{"ShortVersion", S::Http(200, "VER. 1.0"), false},
-                      ReplyCase{"TwoDigitMajor", S::Http(200, "VER. 12.00"), false},
-                      ReplyCase{"Older", S::Http(200, "VER. 0.999"), false},
-                      ReplyCase{"MuchNewer", S::Http(200, "VER. 9.999"), true},
-                      // The case of the reply does not matter, and nor do
-                      // blanks and line ends around it.
-                      ReplyCase{"LowerCase", S::Http(200, "ver. 1.002"), true},
-                      ReplyCase{"Padded", S::Http(200, "  VER. 1.002\r\n"), true},
-                      ReplyCase{"NoneMarkerLowerCase", S::Http(200, " ver. 0.000 "), false},
-                      ReplyCase{"NotAVersion", S::Http(200, "<html>maintenance</html>"), false},
-                      // An error page is no version, whatever it says.
-                      ReplyCase{"NotFound", S::Http(404, "VER. 9.999"), false},
-                      ReplyCase{"ServerError", S::Http(500, "VER. 9.999"), false},
-                      // Redirects are not followed, and their body is no version.
-                      ReplyCase{"Redirect", S::Http(302, "VER. 9.999", "Location: /elsewhere\r\n"), false},
-                      ReplyCase{"ContentLengthCutsBody", S::Http(200, "VER. 1.0019", "Content-Length: 9\r\n"), false},
-                      ReplyCase{"ContentLengthExact", S::Http(200, "VER. 1.002", "Content-Length: 10\r\n"), true},
-                      // The server closes before the announced length arrived.
-                      ReplyCase{"CutShort", S::Http(200, "VER. 1.002", "Content-Length: 50\r\n"), false},
-                      ReplyCase{"NoHttpAtAll", QByteArray("VER. 1.002"), false},
-                      ReplyCase{"NothingAtAll", QByteArray(), false}),
+    ::testing::Values(
+        ReplyCase {"Newer", S::Http(200, "VER. 1.001"), true}, ReplyCase {"Same", S::Http(200, "VER. 1.000"), false},
+        ReplyCase {"NoneMarker", S::Http(200, "VER. 0.000"), false}, ReplyCase {"Empty", S::Http(200, ""), false},
+        ReplyCase {"ShortVersion", S::Http(200, "VER. 1.0"), false},
+        ReplyCase {"TwoDigitMajor", S::Http(200, "VER. 12.00"), false},
+        ReplyCase {"Older", S::Http(200, "VER. 0.999"), false},
+        ReplyCase {"MuchNewer", S::Http(200, "VER. 9.999"), true},
+        // The case of the reply does not matter, and nor do
+        // blanks and line ends around it.
+        ReplyCase {"LowerCase", S::Http(200, "ver. 1.002"), true},
+        ReplyCase {"Padded", S::Http(200, "  VER. 1.002\r\n"), true},
+        ReplyCase {"NoneMarkerLowerCase", S::Http(200, " ver. 0.000 "), false},
+        ReplyCase {"NotAVersion", S::Http(200, "<html>maintenance</html>"), false},
+        // An error page is no version, whatever it says.
+        ReplyCase {"NotFound", S::Http(404, "VER. 9.999"), false},
+        ReplyCase {"ServerError", S::Http(500, "VER. 9.999"), false},
+        // Redirects are not followed, and their body is no version.
+        ReplyCase {"Redirect", S::Http(302, "VER. 9.999", "Location: /elsewhere\r\n"), false},
+        ReplyCase {"ContentLengthCutsBody", S::Http(200, "VER. 1.0019", "Content-Length: 9\r\n"), false},
+        ReplyCase {"ContentLengthExact", S::Http(200, "VER. 1.002", "Content-Length: 10\r\n"), true},
+        // The server closes before the announced length arrived.
+        ReplyCase {"CutShort", S::Http(200, "VER. 1.002", "Content-Length: 50\r\n"), false},
+        ReplyCase {"NoHttpAtAll", QByteArray("VER. 1.002"), false}, ReplyCase {"NothingAtAll", QByteArray(), false}),
     [](const ::testing::TestParamInfo<ReplyCase>& i) { return std::string(i.param.name); });
 
 TEST_F(VersionQuery, ReplyWithLengthNeedsNoClosedConnection)
@@ -124,15 +122,17 @@ TEST_F(VersionQuery, ProductServerIsTheMakersHostOnPort80)
     EXPECT_EQ(VersionServerPort(), 80);
     EXPECT_EQ(DownloadUrl(), QStringLiteral("http://www.talvex.example/Home/download/download.asp#GX40217"));
     EXPECT_TRUE(VersionRequest().contains("\r\nHost: www.talvex.example\r\n"));
-    EXPECT_EQ(LinkCaption(Str(19)), QStringLiteral("<a href=\"http://www.talvex.example/Home/download/download.asp#GX40217\">"
-                                                   "New Version Available. Click Here for more Details</a>"));
+    EXPECT_EQ(LinkCaption(Str(19)),
+              QStringLiteral("<a href=\"http://www.talvex.example/Home/download/download.asp#GX40217\">"
+                             "New Version Available. Click Here for more Details</a>"));
 }
 
 TEST_F(VersionQuery, LinkCaptionEscapesItsText)
 {
     SetVersionServer(MakerHost, 80);
     EXPECT_EQ(LinkCaption(QStringLiteral("a < b & c")),
-              QStringLiteral("<a href=\"http://www.talvex.example/Home/download/download.asp#GX40217\">a &lt; b &amp; c</a>"));
+              QStringLiteral(
+                  "<a href=\"http://www.talvex.example/Home/download/download.asp#GX40217\">a &lt; b &amp; c</a>"));
 }
 
 // ---------------------------------------------------------------------------
@@ -182,12 +182,12 @@ TEST(ConvVersion, Table)
         {"VER. 1.001", 1001},
         {"VER. 0.000", 0},
         {"VER. 12.00", -1},  // the joined characters "1.00" are no integer
-        {"VER. 1.0", -1},     // too short
+        {"VER. 1.0", -1},    // too short
         {"", -1},
         {"VER.", -1},
-        {"VER.  1.002 ", 1002},  // trimmed after the first blank
-        {"VER.1.002", -1},       // no blank: the whole text, "VR.1" is no number
-        {"1,234", 1234},         // the second character is skipped, not checked
+        {"VER.  1.002 ", 1002},     // trimmed after the first blank
+        {"VER.1.002", -1},          // no blank: the whole text, "VR.1" is no number
+        {"1,234", 1234},            // the second character is skipped, not checked
         {"VER. 1.002 beta", 1002},  // only the first five characters count
         {"VER. x.002", -1},
     };

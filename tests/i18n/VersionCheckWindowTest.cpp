@@ -54,7 +54,7 @@ TEST_F(VersionCheckWindow, ManualCheckOffersTheDownloadLink)
     EXPECT_EQ(result->text(), QStringLiteral("<a href=\"") + link +
                                   QStringLiteral("\">New Version Available. Click Here for more Details</a>"));
     Q_EMIT result->linkActivated(link);
-    EXPECT_EQ(g_opened, QStringList{link});
+    EXPECT_EQ(g_opened, QStringList {link});
     EXPECT_EQ(server.Requests().size(), 1);
 
     // The next opening starts without a result.
@@ -81,7 +81,7 @@ TEST_F(VersionCheckWindow, UnreachableServerIsNoUpdate)
 {
     quint16 port = 0;
     {
-        const VersionCheckServer gone(QByteArray{});
+        const VersionCheckServer gone(QByteArray {});
         port = gone.Port();
     }
     SetVersionServer(QStringLiteral("127.0.0.1"), port);
@@ -119,7 +119,7 @@ TEST_F(VersionCheckWindow, TimerCheckShowsOrHidesTheMainWindowLink)
         EXPECT_TRUE(timer->isActive());
         EXPECT_EQ(timer->interval(), 7200000);
         Q_EMIT link->linkActivated(DownloadUrl());
-        EXPECT_EQ(g_opened, QStringList{DownloadUrl()});
+        EXPECT_EQ(g_opened, QStringList {DownloadUrl()});
     }
     {
         const VersionCheckServer server(VersionCheckServer::Http(200, "VER. 0.000"));

@@ -1,16 +1,16 @@
+#include "platform/ui/Grid.h"
 #include "common/UComon.h"
 #include "common/UComonGrid.h"
 #include "i18n/ULanguage.h"
-#include "platform/ui/Grid.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
 
+#include "QtPrint.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
-#include "QtPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 // A small grid: check box, text, drop-down, read-only.
 struct SmallGrid {
     TempExeDir dir;
-    Grid grid{nullptr, "G", 5, 5};
+    Grid grid {nullptr, "G", 5, 5};
     SmallGrid()
     {
         grid.SetColumn(1, GridColumnKind::CheckBox, 50, QColor(0xFF, 0xD8, 0xB0));

@@ -1,6 +1,6 @@
+#include "iolink/IOLinkSlaveChecks.h"
 #include "cli/Commands.h"
 #include "common/UComon.h"
-#include "iolink/IOLinkSlaveChecks.h"
 #include "support/TempExeDir.h"
 
 #include "QtPrint.h"
@@ -30,12 +30,15 @@ TEST(IOLinkSlaveChecks, MissingFileHasNoRows)
 const char* const kBadFile =
     "<IOLinkSlave><Variables>"
     "<row Enable=\"Y\" Index=\"59\" Name=\"V1\" Access=\"Read Only\" Length=\"8\" Gradient=\"1\" Offset=\"0\""
-    " UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"3\" StartBitRead=\"0\" PositionWrite=\"3\" StartBitWrite=\"0\"/>"
+    " UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"3\" StartBitRead=\"0\" PositionWrite=\"3\" "
+    "StartBitWrite=\"0\"/>"
     "<row Enable=\"N\" Index=\"7\"/>"
     "<row Enable=\"Y\" Index=\"61\" Name=\"V2\" Access=\"Read Only\" Length=\"8\" Gradient=\"1\" Offset=\"0\""
-    " UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"1\" StartBitRead=\"0\" PositionWrite=\"3\" StartBitWrite=\"0\"/>"
+    " UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"1\" StartBitRead=\"0\" PositionWrite=\"3\" "
+    "StartBitWrite=\"0\"/>"
     "<row Enable=\"Y\" Index=\"62\" Name=\"V3\" Access=\"read only\" Length=\"8\" Gradient=\"1\" Offset=\"0\""
-    " UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"3\" StartBitRead=\"0\" PositionWrite=\"3\" StartBitWrite=\"0\"/>"
+    " UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"3\" StartBitRead=\"0\" PositionWrite=\"3\" "
+    "StartBitWrite=\"0\"/>"
     "<row Enable=\"Y\" Index=\"\" Name=\"\"/>"
     "<row Enable=\"Y\" Index=\"1\" Name=\"\"/>"
     "</Variables><Process_Data><Process_Data_Input>"
@@ -103,7 +106,8 @@ TEST(IOLinkSlaveChecks, ChecksRunInTheWindowsOrder)
         {&t.variables[0], VarLength, "256", "Error row 1!! [Variables] Gradient must be a valid float value"},
         {&t.variables[0], VarGradient, "2", "Error row 1!! [Variables] Offset must be a valid integer value"},
         {&t.variables[0], VarOffset, "-1", "Error row 1!! [Variables] Unit Code must be between 1000 and 65535"},
-        {&t.variables[0], VarUnitCode, "65535", "Error row 1!! [Variables] Default Value must be a valid integer value"},
+        {&t.variables[0], VarUnitCode, "65535",
+         "Error row 1!! [Variables] Default Value must be a valid integer value"},
         {&t.variables[0], VarDefaultValue, "0",
          "Error row 1!! [Variables] Position Read must be between 2 and  1399"},  // 9 input bits
         {&t.variables[0], VarPositionRead, "2", "Error row 1!! [Variables] Start Read Bit Cannot be Empty"},
@@ -135,8 +139,9 @@ TEST(IOLinkSlaveChecks, GradientWithPointOrCommaWhateverTheSeparator)
         t.input[0] = QStringList({"Y", "I", "8", "1.000,5", "0", "1000", "", "", "", ""});
         IOLinkSlaveCheckLimits limits;
         limits.decimalSeparator = sep;
-        EXPECT_EQ(IOLinkSlaveFailures(t, limits),
-                  QStringList(QStringLiteral("Error row 1!! [Process Data Input] Gradient must be a valid float value")));
+        EXPECT_EQ(
+            IOLinkSlaveFailures(t, limits),
+            QStringList(QStringLiteral("Error row 1!! [Process Data Input] Gradient must be a valid float value")));
     }
 }
 

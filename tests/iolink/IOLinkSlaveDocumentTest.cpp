@@ -2,8 +2,8 @@
 #include "platform/Errors.h"
 #include "support/TempExeDir.h"
 
-#include <QFile>
 #include "QtPrint.h"
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ QStringList Row(std::initializer_list<const char*> cells)
 IOLinkSlaveTables Fixture()
 {
     IOLinkSlaveTables t;
-    t.variables << Row({"Y", "100", "Temp & \"Room\"", "Read Only", "16", "0,5", "-10", "1001", "25", "4", "0", "4", "0",
-                        "<b>desc</b>", "it's"})
+    t.variables << Row({"Y", "100", "Temp & \"Room\"", "Read Only", "16", "0,5", "-10", "1001", "25", "4", "0", "4",
+                        "0", "<b>desc</b>", "it's"})
                 << Row({"N", "0", "", "Write Only", "", "", "", "", "", "", "", "", "", "", ""})
                 << Row({"Y", "  ", "Lost", "Read Write", "8", "1", "0", "1000", "0", "5", "0", "5", "0", "", ""})
                 << Row({"Y", "200", "Also lost", "Read Write", "8", "1", "0", "1000", "0", "5", "0", "5", "0", "", ""});
@@ -122,15 +122,15 @@ TEST(IOLinkSlaveReader, AppliesTheWindowRules)
         {"Access with a leading blank is empty",
          "<IOLinkSlave><Variables><row Enable=\"N\" Index=\"61\" Access=\" Read Only\"/></Variables></IOLinkSlave>", 0,
          wrongAccess},
-        {"values kept as written", "<IOLinkSlave><Variables><row Enable=\"y \" Access=\"Read Write\"/></Variables></IOLinkSlave>",
-         0, padded},
+        {"values kept as written",
+         "<IOLinkSlave><Variables><row Enable=\"y \" Access=\"Read Write\"/></Variables></IOLinkSlave>", 0, padded},
         {"a comment child fills its row with defaults",
          "<IOLinkSlave><Variables><!--x--><row Index=\"70\"/></Variables></IOLinkSlave>", 1, noEnable},
         {"the root's name is not checked", "<Other><Variables><row Index=\"70\"/></Variables></Other>", 0, noEnable},
         {"a declaration first fills nothing",
          "<?xml version=\"1.0\"?><IOLinkSlave><Variables><row Enable=\"N\"/></Variables></IOLinkSlave>", 0, Empty15()},
-        {"a comment first fills nothing", "<!--c--><IOLinkSlave><Variables><row Enable=\"N\"/></Variables></IOLinkSlave>", 0,
-         Empty15()},
+        {"a comment first fills nothing",
+         "<!--c--><IOLinkSlave><Variables><row Enable=\"N\"/></Variables></IOLinkSlave>", 0, Empty15()},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
 
+#include "QtPrint.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include "QtPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,18 @@ const char* const kBaseline =
     " UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"3\" StartBitRead=\"0\" PositionWrite=\"1\""
     " StartBitWrite=\"0\" Description=\"\" Mnemonic=\"\"/>"
     "</Variables><Process_Data><Process_Data_Input>"
-    "<row Enable=\"Y\" Name=\"I1\" Length=\"3\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"0\" StartBit=\"0\""
+    "<row Enable=\"Y\" Name=\"I1\" Length=\"3\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"0\" "
+    "StartBit=\"0\""
     " Description=\"\" Mnemonic=\"\"/>"
-    "<row Enable=\"Y\" Name=\"I2\" Length=\"8\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"0\" StartBit=\"3\""
+    "<row Enable=\"Y\" Name=\"I2\" Length=\"8\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"0\" "
+    "StartBit=\"3\""
     " Description=\"\" Mnemonic=\"\"/>"
-    "<row Enable=\"Y\" Name=\"I3\" Length=\"6\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"1\" StartBit=\"3\""
+    "<row Enable=\"Y\" Name=\"I3\" Length=\"6\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"1\" "
+    "StartBit=\"3\""
     " Description=\"\" Mnemonic=\"\"/>"
     "</Process_Data_Input><Process_Data_Output>"
-    "<row Enable=\"Y\" Name=\"O1\" Length=\"8\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"0\" StartBit=\"0\""
+    "<row Enable=\"Y\" Name=\"O1\" Length=\"8\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"0\" "
+    "StartBit=\"0\""
     " Description=\"\" Mnemonic=\"\"/>"
     "</Process_Data_Output></Process_Data></IOLinkSlave><!--SW_VERSION = 1.000-->";
 
@@ -77,7 +81,8 @@ protected:
             main->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TS_Variables")));
         } else {
             main->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TS_ProcessData")));
-            pd->setCurrentWidget(w->findChild<QWidget*>(g == In() ? QStringLiteral("TS_PD_Input") : QStringLiteral("TS_PD_Output")));
+            pd->setCurrentWidget(
+                w->findChild<QWidget*>(g == In() ? QStringLiteral("TS_PD_Input") : QStringLiteral("TS_PD_Output")));
         }
         QApplication::processEvents();
     }
@@ -179,7 +184,8 @@ TEST_F(IOLinkSlaveWindow, LanguageChangeRefreshesTexts)
     EXPECT_EQ(main->tabText(1), QStringLiteral("Variabili"));
     EXPECT_EQ(main->tabText(0), QStringLiteral("Process Data"));
     EXPECT_EQ(Var()->Cell(2, 0), QStringLiteral("Indice"));
-    EXPECT_EQ(In()->Model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Nome del dato"));
+    EXPECT_EQ(In()->Model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Nome del dato"));
     EXPECT_EQ(Out()->Model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
               QStringLiteral("Insert the Name of Process Data"));
     EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("Btn_CopyRow"))->text(), QStringLiteral("Copia"));
@@ -228,9 +234,18 @@ TEST_F(IOLinkSlaveWindow, PackingAndDefaultsAfterALengthEdit)
     EXPECT_EQ(PositionsOf(Out(), 2), QStringList({"0/0", "0/4"}));
 
     // Variables: Position Read must lie behind the 17 input bits.
-    for (auto [col, text] : std::initializer_list<std::pair<int, const char*>>{
-             {2, "100"}, {3, "V"}, {4, "Read Only"}, {5, "8"}, {6, "1"}, {7, "0"}, {8, "1000"}, {9, "0"},
-             {10, "2"}, {11, "0"}, {12, "1"}, {13, "0"}})
+    for (auto [col, text] : std::initializer_list<std::pair<int, const char*>> {{2, "100"},
+                                                                                {3, "V"},
+                                                                                {4, "Read Only"},
+                                                                                {5, "8"},
+                                                                                {6, "1"},
+                                                                                {7, "0"},
+                                                                                {8, "1000"},
+                                                                                {9, "0"},
+                                                                                {10, "2"},
+                                                                                {11, "0"},
+                                                                                {12, "1"},
+                                                                                {13, "0"}})
         Type(Var(), col, 1, QLatin1String(text));
     Type(In(), 3, 5, QStringLiteral(""));  // the walk stops there on OK
     Click("Btn_OK");
@@ -266,17 +281,23 @@ TEST_F(IOLinkSlaveWindow, ValidationMessages)
         {"ACG_ProcessData_In", 2, 1, " ", "Error row 1!! [Process Data Input] Name Cannot be Empty"},
         {"ACG_ProcessData_In", 3, 2, "257", "Error row 2!! [Process Data Input] Length must be between 1 and 256"},
         {"ACG_ProcessData_In", 3, 2, "x", "Error row 2!! [Process Data Input] Length must be between 1 and 256"},
-        {"ACG_ProcessData_In", 4, 3, "1,2.3", "Error row 3!! [Process Data Input] Gradient must be a valid float value"},
+        {"ACG_ProcessData_In", 4, 3, "1,2.3",
+         "Error row 3!! [Process Data Input] Gradient must be a valid float value"},
         {"ACG_ProcessData_In", 4, 3, "0,5", ""},
         {"ACG_ProcessData_In", 4, 3, "0.5", ""},
-        {"ACG_ProcessData_In", 5, 1, "3000000000", "Error row 1!! [Process Data Input] Offset must be a valid integer value"},
-        {"ACG_ProcessData_In", 6, 1, "999", "Error row 1!! [Process Data Input] Unit Code must be between 1000 and 65535"},
+        {"ACG_ProcessData_In", 5, 1, "3000000000",
+         "Error row 1!! [Process Data Input] Offset must be a valid integer value"},
+        {"ACG_ProcessData_In", 6, 1, "999",
+         "Error row 1!! [Process Data Input] Unit Code must be between 1000 and 65535"},
         {"ACG_ProcessData_In", 6, 1, "65535", ""},
         {"ACG_ProcessData_Out", 2, 1, "", "Error row 1!! [Process Data Output] Name Cannot be Empty"},
         {"ACG_ProcessData_Out", 3, 1, "0", "Error row 1!! [Process Data Output] Length must be between 1 and 256"},
-        {"ACG_ProcessData_Out", 4, 1, "abc", "Error row 1!! [Process Data Output] Gradient must be a valid float value"},
-        {"ACG_ProcessData_Out", 5, 1, "1.5", "Error row 1!! [Process Data Output] Offset must be a valid integer value"},
-        {"ACG_ProcessData_Out", 6, 1, "65536", "Error row 1!! [Process Data Output] Unit Code must be between 1000 and 65535"},
+        {"ACG_ProcessData_Out", 4, 1, "abc",
+         "Error row 1!! [Process Data Output] Gradient must be a valid float value"},
+        {"ACG_ProcessData_Out", 5, 1, "1.5",
+         "Error row 1!! [Process Data Output] Offset must be a valid integer value"},
+        {"ACG_ProcessData_Out", 6, 1, "65536",
+         "Error row 1!! [Process Data Output] Unit Code must be between 1000 and 65535"},
         {"ACG_Variable", 2, 1, "59", "Error row 1!! [Variables] Index must be between 60 and 65535"},
         {"ACG_Variable", 2, 1, "60", ""},
         {"ACG_Variable", 2, 1, "65535", ""},
@@ -424,7 +445,9 @@ TEST_F(IOLinkSlaveWindow, ExecuteShowsTheWindowModally)
     EXPECT_EQ(seen, QStringLiteral("V1"));
     EXPECT_EQ(File(), QByteArray(kBaseline));
 
-    WhenModal([](QWidget* m) { QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")), Qt::LeftButton); });
+    WhenModal([](QWidget* m) {
+        QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")), Qt::LeftButton);
+    });
     EXPECT_EQ(w->Execute(), QDialog::Rejected);
     EXPECT_TRUE(dlg->Texts().isEmpty());
 }
@@ -474,7 +497,7 @@ TEST_F(IOLinkSlaveWindow, DeleteAndInsertRows)
     EXPECT_EQ(In()->Cell(2, 1), QStringLiteral("I2"));
     EXPECT_EQ(In()->Cell(2, 2), QStringLiteral("I3"));
     EXPECT_EQ(PositionsOf(In(), 2), QStringList({"0/0", "1/0"}));  // repacked
-    EXPECT_EQ(In()->Cell(1, 512), QString());                       // last row emptied
+    EXPECT_EQ(In()->Cell(1, 512), QString());                      // last row emptied
     EXPECT_EQ(In()->Cell(0, 512), QStringLiteral("512"));
 
     // Insert: an enabled empty row, the others move down, no repacking.

@@ -104,7 +104,13 @@ TEST_F(BankCompiler, NoDocumentsGiveTheFixedDefaults)
     QByteArray expected = DefaultBank1();
     EXPECT_EQ(Seal(expected), 3466u);
     EXPECT_EQ(bank1, expected);
-    EXPECT_EQ(bank2, Hex("00000000" "00000000" "00000000" "1C000800" "00000000" "00000000" "00000000"));
+    EXPECT_EQ(bank2, Hex("00000000"
+                         "00000000"
+                         "00000000"
+                         "1C000800"
+                         "00000000"
+                         "00000000"
+                         "00000000"));
 }
 
 TEST_F(BankCompiler, EmptyParGenRootGivesTheReaderDefaults)
@@ -125,33 +131,16 @@ TEST_F(BankCompiler, EmptyParGenRootGivesTheReaderDefaults)
 
 TEST_F(BankCompiler, FullProjectByteForByte)
 {
-    WriteParGen(ParGenXml({{"Eth_Conn_Device_Name", "gw-1"},
-                           {"Eth_Conn_DHCP_Cable", "1"},
-                           {"Eth_Conn_Enable_DNS", "1"},
-                           {"Eth_Conn_Primary_DNS1", "1"},
-                           {"Eth_Conn_Primary_DNS2", "2"},
-                           {"Eth_Conn_Primary_DNS3", "3"},
-                           {"Eth_Conn_Primary_DNS4", "4"},
-                           {"Eth_Conn_Secondary_DNS1", "5"},
-                           {"Eth_Conn_Secondary_DNS2", "6"},
-                           {"Eth_Conn_Secondary_DNS3", "7"},
-                           {"Eth_Conn_Secondary_DNS4", "8"},
-                           {"IOLink_Slave_Baudrate", "COM2"},
-                           {"EtherNetIP_IP1", "10"},
-                           {"EtherNetIP_IP2", "1"},
-                           {"EtherNetIP_IP3", "2"},
-                           {"EtherNetIP_IP4", "3"},
-                           {"EtherNetIP_SM1", "255"},
-                           {"EtherNetIP_SM2", "255"},
-                           {"EtherNetIP_SM3", "0"},
-                           {"EtherNetIP_SM4", "0"},
-                           {"EtherNetIP_GAT1", "10"},
-                           {"EtherNetIP_GAT2", "1"},
-                           {"EtherNetIP_GAT3", "0"},
-                           {"EtherNetIP_GAT4", "254"},
-                           {"EtherNetIP_EN_GAT", "1"},
-                           {"EtherNetIP_NB_Input", "32"},
-                           {"EtherNetIP_NB_Output", "300"}}));
+    WriteParGen(ParGenXml(
+        {{"Eth_Conn_Device_Name", "gw-1"}, {"Eth_Conn_DHCP_Cable", "1"},     {"Eth_Conn_Enable_DNS", "1"},
+         {"Eth_Conn_Primary_DNS1", "1"},   {"Eth_Conn_Primary_DNS2", "2"},   {"Eth_Conn_Primary_DNS3", "3"},
+         {"Eth_Conn_Primary_DNS4", "4"},   {"Eth_Conn_Secondary_DNS1", "5"}, {"Eth_Conn_Secondary_DNS2", "6"},
+         {"Eth_Conn_Secondary_DNS3", "7"}, {"Eth_Conn_Secondary_DNS4", "8"}, {"IOLink_Slave_Baudrate", "COM2"},
+         {"EtherNetIP_IP1", "10"},         {"EtherNetIP_IP2", "1"},          {"EtherNetIP_IP3", "2"},
+         {"EtherNetIP_IP4", "3"},          {"EtherNetIP_SM1", "255"},        {"EtherNetIP_SM2", "255"},
+         {"EtherNetIP_SM3", "0"},          {"EtherNetIP_SM4", "0"},          {"EtherNetIP_GAT1", "10"},
+         {"EtherNetIP_GAT2", "1"},         {"EtherNetIP_GAT3", "0"},         {"EtherNetIP_GAT4", "254"},
+         {"EtherNetIP_EN_GAT", "1"},       {"EtherNetIP_NB_Input", "32"},    {"EtherNetIP_NB_Output", "300"}}));
     WriteIOLink(R"(<IOLinkSlave><Variables>)"
                 R"(<row Enable="Y" Index="100" Name="a" Access="Read Write" Length="16" DefaultValue="-1" )"
                 R"(PositionRead="2" StartBitRead="3" PositionWrite="4" StartBitWrite="5"/>)"
@@ -179,11 +168,37 @@ TEST_F(BankCompiler, FullProjectByteForByte)
     EXPECT_EQ(bank1, e1);
 
     // COM2, 16 input bits and 8 output bits: code 26; two enabled variables.
-    EXPECT_EQ(bank2, Hex("02" "1A" "0000" "02000000" "00000000" "1C000800" "00000000" "10000000" "08000000"
+    EXPECT_EQ(bank2, Hex("02"
+                         "1A"
+                         "0000"
+                         "02000000"
+                         "00000000"
+                         "1C000800"
+                         "00000000"
+                         "10000000"
+                         "08000000"
                          // index 100, access 3, bits w5 r3, read 2, write 4, length 16, default -1
-                         "6400" "00" "03" "05" "03" "0000" "0200" "0400" "10000000" "FFFFFFFF"
+                         "6400"
+                         "00"
+                         "03"
+                         "05"
+                         "03"
+                         "0000"
+                         "0200"
+                         "0400"
+                         "10000000"
+                         "FFFFFFFF"
                          // index 65536 -> 0, access 1, 260 -> 4, 70000 -> 0x1170, 513 -> 0x0201
-                         "0000" "00" "01" "04" "07" "0000" "0102" "7011" "01000000" "07000000"));
+                         "0000"
+                         "00"
+                         "01"
+                         "04"
+                         "07"
+                         "0000"
+                         "0102"
+                         "7011"
+                         "01000000"
+                         "07000000"));
 }
 
 // One observed field of a compilation.
@@ -198,7 +213,8 @@ struct Case {
 
 QByteArray Vars(const QByteArray& rows)
 {
-    return "<IOLinkSlave><Variables>" + rows + "</Variables><Process_Data><Process_Data_Input/><Process_Data_Output/>"
+    return "<IOLinkSlave><Variables>" + rows +
+           "</Variables><Process_Data><Process_Data_Input/><Process_Data_Output/>"
            "</Process_Data></IOLinkSlave>";
 }
 
@@ -212,31 +228,49 @@ const QByteArray kName40 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
 
 std::vector<Case> Cases()
 {
-    const QByteArray gatewayOn = ParGenXml({{"EtherNetIP_GAT1", "10"}, {"EtherNetIP_GAT2", "0"},
-                                           {"EtherNetIP_GAT3", "0"}, {"EtherNetIP_GAT4", "1"},
-                                           {"EtherNetIP_EN_GAT", "1"}});
+    const QByteArray gatewayOn = ParGenXml({{"EtherNetIP_GAT1", "10"},
+                                            {"EtherNetIP_GAT2", "0"},
+                                            {"EtherNetIP_GAT3", "0"},
+                                            {"EtherNetIP_GAT4", "1"},
+                                            {"EtherNetIP_EN_GAT", "1"}});
     const QByteArray gatewayBlank = ParGenXml({{"EtherNetIP_GAT1", "10"}, {"EtherNetIP_EN_GAT", " 1"}});
     return {
         {"gateway flag 1 keeps the octets", gatewayOn, {}, 1, 0x030, "0A000001"},
         {"gateway flag with a blank means no gateway", gatewayBlank, {}, 1, 0x030, "FFFFFFFF"},
         {"gateway flag missing means no gateway", ParGenXml({{"EtherNetIP_GAT1", "10"}}), {}, 1, 0x030, "FFFFFFFF"},
-        {"40-character name keeps 31, byte 0x533 is 0", ParGenXml({{"Eth_Conn_Device_Name", kName40.constData()}}), {},
-         1, 0x514, "4142434445464748494A4B4C4D4E4F505152535455565758595A3031323334" "00"},
-        {"name character stored as its low 8 bits", ParGenXml({{"Eth_Conn_Device_Name", "\xC5\x82x"}}), {}, 1, 0x514,
+        {"40-character name keeps 31, byte 0x533 is 0",
+         ParGenXml({{"Eth_Conn_Device_Name", kName40.constData()}}),
+         {},
+         1,
+         0x514,
+         "4142434445464748494A4B4C4D4E4F505152535455565758595A3031323334"
+         "00"},
+        {"name character stored as its low 8 bits",
+         ParGenXml({{"Eth_Conn_Device_Name", "\xC5\x82x"}}),
+         {},
+         1,
+         0x514,
          "427800"},
         {"DHCP 1 sets bit 0", ParGenXml({{"Eth_Conn_DHCP_Cable", "1"}}), {}, 1, 0x4E8, "0100"},
         {"DHCP with a blank is off", ParGenXml({{"Eth_Conn_DHCP_Cable", "1 "}}), {}, 1, 0x4E8, "0000"},
         {"DNS on without servers gives 8.8.8.8", ParGenXml({{"Eth_Conn_Enable_DNS", "1"}}), {}, 1, 0x58C, "08080808"},
         {"DNS on without servers gives 8.8.4.4", ParGenXml({{"Eth_Conn_Enable_DNS", "1"}}), {}, 1, 0x53C, "08080404"},
         {"DNS off keeps 0.0.0.0", ParGenXml({{"Eth_Conn_Primary_DNS1", "9"}}), {}, 1, 0x58C, "00000000"},
-        {"octet keeps its low 8 bits, non-integer gives the default", ParGenXml({{"EtherNetIP_IP1", "300"},
-                                                                                 {"EtherNetIP_IP2", "abc"},
-                                                                                 {"EtherNetIP_IP3", "$10"},
-                                                                                 {"EtherNetIP_IP4", "7 "}}),
-         {}, 1, 0x028, "2CA81005"},
-        {"byte counts: hex read, text gives 496", ParGenXml({{"EtherNetIP_NB_Input", "0x20"},
-                                                             {"EtherNetIP_NB_Output", "many"}}),
-         {}, 1, 0x074, "20000000F0010000"},
+        {"octet keeps its low 8 bits, non-integer gives the default",
+         ParGenXml({{"EtherNetIP_IP1", "300"},
+                    {"EtherNetIP_IP2", "abc"},
+                    {"EtherNetIP_IP3", "$10"},
+                    {"EtherNetIP_IP4", "7 "}}),
+         {},
+         1,
+         0x028,
+         "2CA81005"},
+        {"byte counts: hex read, text gives 496",
+         ParGenXml({{"EtherNetIP_NB_Input", "0x20"}, {"EtherNetIP_NB_Output", "many"}}),
+         {},
+         1,
+         0x074,
+         "20000000F0010000"},
         {"COM3 with blanks is trimmed", ParGenXml({{"IOLink_Slave_Baudrate", " COM3 "}}), {}, 2, 0, "03"},
         {"com3 in lower case is COM1", ParGenXml({{"IOLink_Slave_Baudrate", "com3"}}), {}, 2, 0, "01"},
         {"no ParGen: com 0", {}, Pd("", ""), 2, 0, "00"},
@@ -246,27 +280,40 @@ std::vector<Case> Cases()
         {"COM3 without process data: cycle code 4", ParGenXml({{"IOLink_Slave_Baudrate", "COM3"}}), Pd("", ""), 2, 1,
          "04"},
         {"no IO-Link document: cycle code 0", ParGenXml({}), {}, 2, 1, "00"},
-        {"process data: disabled, unmarked and non-integer rows count 0", {},
+        {"process data: disabled, unmarked and non-integer rows count 0",
+         {},
          Pd(R"(<row Enable="Y" Length="3"/><row Enable="N" Length="8"/><row Length="8"/>)"
             R"(<row Enable=" Y" Length="8"/><row Enable="y" Length="5"/><row Enable="Y" Length="2.5"/>)",
             R"(<row Enable="Y" Length="$10"/>)"),
-         2, 20, "0800000010000000"},
+         2,
+         20,
+         "0800000010000000"},
         {"Write Only gives access 1", {}, Vars(R"(<row Enable="Y" Index="1" Access="Write Only"/>)"), 2, 28 + 3, "01"},
         {"Read Write gives access 3", {}, Vars(R"(<row Enable="Y" Index="1" Access="Read Write"/>)"), 2, 28 + 3, "03"},
         {"empty access gives 2", {}, Vars(R"(<row Enable="Y" Index="1" Access=""/>)"), 2, 28 + 3, "02"},
         {"missing access gives 2", {}, Vars(R"(<row Enable="Y" Index="1"/>)"), 2, 28 + 3, "02"},
         {"access in lower case gives 2", {}, Vars(R"(<row Enable="Y" Access="write only"/>)"), 2, 28 + 3, "02"},
         {"DefaultValue -1", {}, Vars(R"(<row Enable="Y" Index="1" DefaultValue="-1"/>)"), 2, 28 + 16, "FFFFFFFF"},
-        {"DefaultValue not an integer gives 0", {}, Vars(R"(<row Enable="Y" DefaultValue="1.5"/>)"), 2, 28 + 16,
+        {"DefaultValue not an integer gives 0",
+         {},
+         Vars(R"(<row Enable="Y" DefaultValue="1.5"/>)"),
+         2,
+         28 + 16,
          "00000000"},
         {"Index 65536 is stored as 0", {}, Vars(R"(<row Enable="Y" Index="65536"/>)"), 2, 28, "0000"},
         {"Index 65537 is stored as 1", {}, Vars(R"(<row Enable="Y" Index="65537"/>)"), 2, 28, "0100"},
-        {"disabled variables between enabled ones", {},
+        {"disabled variables between enabled ones",
+         {},
          Vars(R"(<row Enable="Y" Index="1"/><row Enable="N" Index="2"/><row Index="3"/><row Enable="Y " Index="4"/>)"
               R"(<!-- note --><row Enable="y" Index="5"/>)"),
-         2, 4, "02000000"},
-        {"second record follows the first directly", {},
-         Vars(R"(<row Enable="Y" Index="1"/><row Enable="N" Index="2"/><row Enable="y" Index="5"/>)"), 2, 28 + 20,
+         2,
+         4,
+         "02000000"},
+        {"second record follows the first directly",
+         {},
+         Vars(R"(<row Enable="Y" Index="1"/><row Enable="N" Index="2"/><row Enable="y" Index="5"/>)"),
+         2,
+         28 + 20,
          "0500"},
     };
 }
@@ -287,10 +334,10 @@ TEST_F(BankCompiler, WorkedValues)
         // Whatever the input, bank 1 stays sealed and bank 2 has its length.
         EXPECT_EQ(bank1.size(), 2048) << c.name;
         QByteArray resealed = bank1;
-        EXPECT_EQ(Seal(resealed), static_cast<quint32>(static_cast<quint8>(bank1[0x7FC]) |
-                                                      static_cast<quint8>(bank1[0x7FD]) << 8 |
-                                                      static_cast<quint8>(bank1[0x7FE]) << 16 |
-                                                      static_cast<quint8>(bank1[0x7FF]) << 24))
+        EXPECT_EQ(Seal(resealed),
+                  static_cast<quint32>(static_cast<quint8>(bank1[0x7FC]) | static_cast<quint8>(bank1[0x7FD]) << 8 |
+                                       static_cast<quint8>(bank1[0x7FE]) << 16 |
+                                       static_cast<quint8>(bank1[0x7FF]) << 24))
             << c.name;
         const int nPar = static_cast<quint8>(bank2[4]) | static_cast<quint8>(bank2[5]) << 8;
         EXPECT_EQ(bank2.size(), 28 + 20 * nPar) << c.name;
@@ -307,7 +354,13 @@ TEST_F(BankCompiler, NothingOfAnEarlierCompilationLeaks)
     WriteParGen(ParGenXml({{"Eth_Conn_Device_Name", "b"}}));
     Build();
     EXPECT_EQ(bank1.mid(0x514, 11), QByteArray("b\0\0\0\0\0\0\0\0\0\0", 11));
-    EXPECT_EQ(bank2, Hex("01000000" "00000000" "00000000" "1C000800" "00000000" "00000000" "00000000"));
+    EXPECT_EQ(bank2, Hex("01000000"
+                         "00000000"
+                         "00000000"
+                         "1C000800"
+                         "00000000"
+                         "00000000"
+                         "00000000"));
 }
 
 TEST_F(BankCompiler, MalformedDocumentStopsBeforeAnyFileIsWritten)

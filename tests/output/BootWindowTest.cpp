@@ -6,9 +6,9 @@
 #include "common/UComon.h"
 #include "i18n/ULanguage.h"
 #include "output/UBoot.h"
+#include "output/USaveBincc.h"
 #include "output/UpdateDevice.h"
 #include "output/UpdateJob.h"
-#include "output/USaveBincc.h"
 #include "platform/net/EchoClient.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
@@ -48,8 +48,7 @@ protected:
     }
     void TearDown() override { boot.reset(); }
 
-    template <typename T = QWidget>
-    T* Child(const char* name)
+    template<typename T = QWidget> T* Child(const char* name)
     {
         T* c = boot->findChild<T*>(QLatin1String(name));
         EXPECT_NE(c, nullptr) << name;
@@ -255,7 +254,8 @@ TEST_F(BootWindow, JobFileThatCannotBeSaved)
     Child<QPushButton>("Btn_Update")->click();
     ASSERT_EQ(dialogs->shown.size(), 1);
     EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("error"));
-    EXPECT_TRUE(dialogs->shown[0].text.startsWith(dir.File(QStringLiteral("Ethernet_Update.xml")) + QStringLiteral(": ")))
+    EXPECT_TRUE(
+        dialogs->shown[0].text.startsWith(dir.File(QStringLiteral("Ethernet_Update.xml")) + QStringLiteral(": ")))
         << dialogs->LastText().toStdString();
     EXPECT_EQ(DeviceIpAddress, QStringLiteral("127.0.0.1"));
     EXPECT_TRUE(UpdaterFixture::Record(dir.Path()).isEmpty()) << "the updater is not started";

@@ -50,8 +50,8 @@ std::string Find(const char* name)
 Outcome Run(const std::string& prefix, const std::string& filter)
 {
     Outcome o;
-    const std::string cmd = prefix + " env " + kChildVar + "=1 " + Quote(SelfPath()) +
-                            " --gtest_filter=" + Quote(filter) + " 2>&1";
+    const std::string cmd =
+        prefix + " env " + kChildVar + "=1 " + Quote(SelfPath()) + " --gtest_filter=" + Quote(filter) + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) {
         o.skipReason = "cannot start a child process";
@@ -90,7 +90,7 @@ Outcome RunInNamespace(const std::vector<std::string>& sysctls, const std::strin
         o.skipReason = "the ip command is missing";
         return o;
     }
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter {0};
     const std::string ns = "kelvan_echo_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     if (!Quiet(ip + " netns add " + ns)) {
         o.skipReason = "cannot create a network namespace (ip netns add " + ns + ")";

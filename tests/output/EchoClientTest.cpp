@@ -1,7 +1,7 @@
 // The ICMP echo client, against 127.0.0.1 only (on the host or inside a
 // network namespace the test creates).
-#include "EchoChildProcess.h"
 #include "platform/net/EchoClient.h"
+#include "EchoChildProcess.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -59,17 +59,25 @@ TEST(EchoClient, HostTextsThatAreNoAddress)
         const char* dotted;
     };
     const Case cases[] = {
-        {"127.0.0.1", true, "127.0.0.1"},   {" 10.0.0.1", true, "10.0.0.1"},  {"10 . 0 . 0 . 1", true, "10.0.0.1"},
-        {"192.168.002.205", true, "192.168.2.205"}, {"1.2.3", false, ""},       {"1.2.3.4.5", false, ""},
-        {"256.0.0.1", false, ""},           {"a.b.c.d", false, ""},           {"1..2.3", false, ""},
-        {"-1.0.0.1", false, ""},            {"", false, ""},                  {"localhost", false, ""},
+        {"127.0.0.1", true, "127.0.0.1"},
+        {" 10.0.0.1", true, "10.0.0.1"},
+        {"10 . 0 . 0 . 1", true, "10.0.0.1"},
+        {"192.168.002.205", true, "192.168.2.205"},
+        {"1.2.3", false, ""},
+        {"1.2.3.4.5", false, ""},
+        {"256.0.0.1", false, ""},
+        {"a.b.c.d", false, ""},
+        {"1..2.3", false, ""},
+        {"-1.0.0.1", false, ""},
+        {"", false, ""},
+        {"localhost", false, ""},
     };
     for (const Case& c : cases) {
         quint32 a = 0;
         ASSERT_EQ(EchoClient::ParseIPv4(QString::fromLatin1(c.text), a), c.ok) << c.text;
         if (c.ok) {
             char buf[INET_ADDRSTRLEN];
-            in_addr in{a};
+            in_addr in {a};
             EXPECT_STREQ(inet_ntop(AF_INET, &in, buf, sizeof buf), c.dotted) << c.text;
         }
     }
@@ -118,9 +126,9 @@ TEST(EchoInNamespace, DatagramSocketAnswers)
 
 TEST(EchoClient, DatagramSocketAnswers)
 {
-    ExpectPassed(EchoChild::RunInNamespace({"net.ipv4.ping_group_range=0 2147483647"},
-                                           "EchoInNamespace.DatagramSocketAnswers"),
-                 "EchoInNamespace.DatagramSocketAnswers");
+    ExpectPassed(
+        EchoChild::RunInNamespace({"net.ipv4.ping_group_range=0 2147483647"}, "EchoInNamespace.DatagramSocketAnswers"),
+        "EchoInNamespace.DatagramSocketAnswers");
 }
 
 TEST(EchoInNamespace, NeitherSocketAllowed)
@@ -136,9 +144,9 @@ TEST(EchoInNamespace, NeitherSocketAllowed)
 
 TEST(EchoClient, NeitherSocketAllowed)
 {
-    ExpectPassed(EchoChild::RunInNamespace({"net.ipv4.ping_group_range=1 0"}, "EchoInNamespace.NeitherSocketAllowed",
-                                           true),
-                 "EchoInNamespace.NeitherSocketAllowed");
+    ExpectPassed(
+        EchoChild::RunInNamespace({"net.ipv4.ping_group_range=1 0"}, "EchoInNamespace.NeitherSocketAllowed", true),
+        "EchoInNamespace.NeitherSocketAllowed");
 }
 
 }  // namespace

@@ -39,8 +39,16 @@ public:
         CliOut().setDevice(&stdOut);
         CliErr().setDevice(&stdErr);
     }
-    QString Out() { CliOut().flush(); return QString::fromUtf8(out_.data()); }
-    QString Err() { CliErr().flush(); return QString::fromUtf8(err_.data()); }
+    QString Out()
+    {
+        CliOut().flush();
+        return QString::fromUtf8(out_.data());
+    }
+    QString Err()
+    {
+        CliErr().flush();
+        return QString::fromUtf8(err_.data());
+    }
 
 private:
     QBuffer out_;
@@ -58,7 +66,7 @@ protected:
         out_ = exe_.File(QStringLiteral("out"));
         QDir().mkpath(out_);
     }
-    int Run(const QStringList& args) { return RunCli(QStringList{QStringLiteral("iodd")} + args, exe_.Path()); }
+    int Run(const QStringList& args) { return RunCli(QStringList {QStringLiteral("iodd")} + args, exe_.Path()); }
 
     TempExeDir exe_;
     QString out_;
@@ -67,7 +75,8 @@ protected:
 TEST_F(IoddCli, WritesTheFileBesideTheProgramAndTheArchiveIntoOutDir)
 {
     CliCapture cap;
-    ASSERT_EQ(Run({Fixture(QStringLiteral("full")), out_, QStringLiteral("--date"), QStringLiteral("2024-01-31")}), 0) << cap.Err().toStdString();
+    ASSERT_EQ(Run({Fixture(QStringLiteral("full")), out_, QStringLiteral("--date"), QStringLiteral("2024-01-31")}), 0)
+        << cap.Err().toStdString();
     const QString xml = exe_.File(QStringLiteral("IODD/") + kXml);
     EXPECT_TRUE(Read(xml) == Read(Fixture(QStringLiteral("full/expected.xml"))));
     EXPECT_TRUE(Read(out_ + QLatin1Char('/') + kZip).startsWith("PK\x03\x04"));

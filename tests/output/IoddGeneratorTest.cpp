@@ -66,7 +66,7 @@ protected:
 // Golden files: each fixture folder holds the project and expected.xml.
 // ---------------------------------------------------------------------------
 
-class IoddGolden : public IoddGenerator, public ::testing::WithParamInterface<const char*> {};
+class IoddGolden : public IoddGenerator, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(IoddGolden, DocumentMatchesByteForByte)
 {
@@ -123,10 +123,10 @@ QByteArray SlaveDoc(const QStringList& vars, const QStringList& inputs, const QS
 // A complete enabled variable with one attribute replaced or dropped.
 QString FullVar(const QString& change = QString())
 {
-    QStringList attrs = {QStringLiteral("Enable=\"Y\""),     QStringLiteral("Index=\"100\""),
-                         QStringLiteral("Name=\"V\""),        QStringLiteral("Access=\"Read Only\""),
-                         QStringLiteral("Length=\"8\""),      QStringLiteral("Gradient=\"1\""),
-                         QStringLiteral("Offset=\"0\""),      QStringLiteral("UnitCode=\"1000\""),
+    QStringList attrs = {QStringLiteral("Enable=\"Y\""),       QStringLiteral("Index=\"100\""),
+                         QStringLiteral("Name=\"V\""),         QStringLiteral("Access=\"Read Only\""),
+                         QStringLiteral("Length=\"8\""),       QStringLiteral("Gradient=\"1\""),
+                         QStringLiteral("Offset=\"0\""),       QStringLiteral("UnitCode=\"1000\""),
                          QStringLiteral("DefaultValue=\"0\""), QStringLiteral("Description=\"D\"")};
     if (!change.isEmpty()) {
         const QString key = change.section(QLatin1Char('='), 0, 0);
@@ -140,7 +140,8 @@ QString FullVar(const QString& change = QString())
 
 QString Item(int length, const char* gradient = "1", const char* extra = "")
 {
-    return QStringLiteral("<row Enable=\"Y\" Name=\"I\" Length=\"%1\" Gradient=\"%2\" Offset=\"0\" UnitCode=\"1000\" %3/>")
+    return QStringLiteral(
+               "<row Enable=\"Y\" Name=\"I\" Length=\"%1\" Gradient=\"%2\" Offset=\"0\" UnitCode=\"1000\" %3/>")
         .arg(length)
         .arg(QLatin1String(gradient), QLatin1String(extra));
 }
@@ -167,7 +168,8 @@ std::vector<EdgeCase> EdgeCases()
          {},
          {Item(8, "2")},
          {L("<ProcessDataOut id=\"PD_OUT\" bitLength=\"8\">"),
-          L("<RecordItemRef variableId=\"V_ProcessDataOutput\" subindex=\"1\" displayFormat=\"Dec\" gradient=\"2\" offset=\"0\"/>"),
+          L("<RecordItemRef variableId=\"V_ProcessDataOutput\" subindex=\"1\" displayFormat=\"Dec\" gradient=\"2\" "
+            "offset=\"0\"/>"),
           L("<ObservationMenu menuId=\"M_Observe\"/>")},
          {L("<ProcessDataIn"), L("V_ProcessDataInput\" subindex"), L("<Name textId=\"TN_PD_In\"/>"), L("TN_PDIn_"),
           L("<Menu id=\"M_Par\">"), L("<ParameterMenu")}},
@@ -180,56 +182,119 @@ std::vector<EdgeCase> EdgeCases()
           L("<RecordItem subindex=\"1\" bitOffset=\"0\">"), L("<RecordItem subindex=\"2\" bitOffset=\"8\">"),
           L("<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"9\">"), L("<Name textId=\"TN_PDIn_1\"></Name>")},
          {L("<ProcessDataOut"), L("bitLength=\"17\"")}},
-        {"SeventeenBitsRoundUpTo24", {}, {Item(17)}, {Item(17)},
+        {"SeventeenBitsRoundUpTo24",
+         {},
+         {Item(17)},
+         {Item(17)},
          {L("<ProcessDataIn id=\"PD_IN\" bitLength=\"24\">"), L("<ProcessDataOut id=\"PD_OUT\" bitLength=\"24\">")},
          {L("RecordT\" bitLength=\"17\"")}},
         {"SixteenBitsStay", {}, {Item(8), Item(8)}, {}, {L("<ProcessDataIn id=\"PD_IN\" bitLength=\"16\">")}, {}},
-        {"TwelveBitsStay", {}, {Item(12)}, {}, {L("<ProcessDataIn id=\"PD_IN\" bitLength=\"12\">")},
+        {"TwelveBitsStay",
+         {},
+         {Item(12)},
+         {},
+         {L("<ProcessDataIn id=\"PD_IN\" bitLength=\"12\">")},
          {L("bitLength=\"16\"")}},
-        {"FourAndFourBitsGive8", {}, {Item(4), Item(4)}, {}, {L("<ProcessDataIn id=\"PD_IN\" bitLength=\"8\">"),
-                                                              L("<RecordItem subindex=\"2\" bitOffset=\"4\">")}, {}},
-        {"OneBitItemIsBoolean", {}, {Item(1, "3")}, {},
+        {"FourAndFourBitsGive8",
+         {},
+         {Item(4), Item(4)},
+         {},
+         {L("<ProcessDataIn id=\"PD_IN\" bitLength=\"8\">"), L("<RecordItem subindex=\"2\" bitOffset=\"4\">")},
+         {}},
+        {"OneBitItemIsBoolean",
+         {},
+         {Item(1, "3")},
+         {},
          {L("<SimpleDatatype xsi:type=\"BooleanT\">"),
           L("<RecordItemRef variableId=\"V_ProcessDataInput\" subindex=\"1\" displayFormat=\"Dec\"/>")},
          {L("gradient=\"3\"")}},
-        {"MissingIndexGives60", {FullVar(L("Index"))}, {}, {},
-         {L("<Variable id=\"PAR_0\" accessRights=\"ro\"  index=\"60\" defaultValue=\"0\">")}, {}},
+        {"MissingIndexGives60",
+         {FullVar(L("Index"))},
+         {},
+         {},
+         {L("<Variable id=\"PAR_0\" accessRights=\"ro\"  index=\"60\" defaultValue=\"0\">")},
+         {}},
         {"UnreadableIndexGives60", {FullVar(L("Index=\"1O0\""))}, {}, {}, {L("accessRights=\"ro\"  index=\"60\"")}, {}},
-        {"GradientWithComma", {FullVar(L("Gradient=\"0,5\""))}, {}, {},
-         {L("<VariableRef variableId=\"PAR_0\" displayFormat=\"Dec\" gradient=\"0.5\" offset=\"0\" unitCode=\"1000\" />")}, {}},
+        {"GradientWithComma",
+         {FullVar(L("Gradient=\"0,5\""))},
+         {},
+         {},
+         {L("<VariableRef variableId=\"PAR_0\" displayFormat=\"Dec\" gradient=\"0.5\" offset=\"0\" unitCode=\"1000\" "
+            "/>")},
+         {}},
         {"GradientWithPoint", {FullVar(L("Gradient=\"0.5\""))}, {}, {}, {L("gradient=\"0.5\"")}, {}},
-        {"UnreadableGradientGives1", {FullVar(L("Gradient=\"half\""))}, {Item(8, "1.5,2")}, {},
+        {"UnreadableGradientGives1",
+         {FullVar(L("Gradient=\"half\""))},
+         {Item(8, "1.5,2")},
+         {},
          {L("<VariableRef variableId=\"PAR_0\" displayFormat=\"Dec\" gradient=\"1\" offset=\"0\" unitCode=\"1000\" />"),
-          L("<RecordItemRef variableId=\"V_ProcessDataInput\" subindex=\"1\" displayFormat=\"Dec\" gradient=\"1\" offset=\"0\"/>")},
+          L("<RecordItemRef variableId=\"V_ProcessDataInput\" subindex=\"1\" displayFormat=\"Dec\" gradient=\"1\" "
+            "offset=\"0\"/>")},
          {}},
         {"MissingGradientGives1", {FullVar(L("Gradient"))}, {}, {}, {L("gradient=\"1\"")}, {}},
-        {"TinyGradientInPlainDecimal", {FullVar(L("Gradient=\"0.000001\""))}, {}, {},
-         {L("gradient=\"0.000000999999997475243\"")}, {L("E-7"), L("e-07")}},
-        {"AccessReadWrite", {FullVar(L("Access=\"Read Write\""))}, {}, {}, {L("accessRights=\"rw\"  index=\"100\"")}, {}},
-        {"AccessWriteOnly", {FullVar(L("Access=\"Write Only\""))}, {}, {}, {L("accessRights=\"wo\"  index=\"100\"")}, {}},
-        {"AccessOtherCaseIsEmpty", {FullVar(L("Access=\"read write\""))}, {}, {}, {L("accessRights=\"\"  index=\"100\"")}, {}},
-        {"AccessWithBlankIsEmpty", {FullVar(L("Access=\" Read Only\""))}, {}, {}, {L("accessRights=\"\"  index=\"100\"")}, {}},
+        {"TinyGradientInPlainDecimal",
+         {FullVar(L("Gradient=\"0.000001\""))},
+         {},
+         {},
+         {L("gradient=\"0.000000999999997475243\"")},
+         {L("E-7"), L("e-07")}},
+        {"AccessReadWrite",
+         {FullVar(L("Access=\"Read Write\""))},
+         {},
+         {},
+         {L("accessRights=\"rw\"  index=\"100\"")},
+         {}},
+        {"AccessWriteOnly",
+         {FullVar(L("Access=\"Write Only\""))},
+         {},
+         {},
+         {L("accessRights=\"wo\"  index=\"100\"")},
+         {}},
+        {"AccessOtherCaseIsEmpty",
+         {FullVar(L("Access=\"read write\""))},
+         {},
+         {},
+         {L("accessRights=\"\"  index=\"100\"")},
+         {}},
+        {"AccessWithBlankIsEmpty",
+         {FullVar(L("Access=\" Read Only\""))},
+         {},
+         {},
+         {L("accessRights=\"\"  index=\"100\"")},
+         {}},
         {"AccessMissingIsEmpty", {FullVar(L("Access"))}, {}, {}, {L("accessRights=\"\"  index=\"100\"")}, {}},
-        {"OneBitVariableIsBoolean", {FullVar(L("Length=\"1\""))}, {}, {},
+        {"OneBitVariableIsBoolean",
+         {FullVar(L("Length=\"1\""))},
+         {},
+         {},
          {L("<Datatype xsi:type=\"BooleanT\">"), L("<VariableRef variableId=\"PAR_0\" displayFormat=\"Dec\" />")},
          {L("unitCode=")}},
-        {"MissingNumbersGiveZero", {FullVar(L("Length")) + FullVar(L("DefaultValue=\"many\"")).replace(L("\"100\""), L("\"101\""))},
-         {}, {},
+        {"MissingNumbersGiveZero",
+         {FullVar(L("Length")) + FullVar(L("DefaultValue=\"many\"")).replace(L("\"100\""), L("\"101\""))},
+         {},
+         {},
          {L("<Datatype xsi:type=\"UIntegerT\" bitLength=\"0\">"),
           L("<Variable id=\"PAR_1\" accessRights=\"ro\"  index=\"101\" defaultValue=\"0\">")},
          {}},
-        {"NegativeNumbers", {FullVar(L("Offset=\"-7\"")).replace(L("DefaultValue=\"0\""), L("DefaultValue=\"-3\""))}, {}, {},
-         {L("defaultValue=\"-3\">"), L("offset=\"-7\" unitCode=\"1000\" />")}, {}},
+        {"NegativeNumbers",
+         {FullVar(L("Offset=\"-7\"")).replace(L("DefaultValue=\"0\""), L("DefaultValue=\"-3\""))},
+         {},
+         {},
+         {L("defaultValue=\"-3\">"), L("offset=\"-7\" unitCode=\"1000\" />")},
+         {}},
         {"EnableTrimmedAndUpperCased",
          {FullVar(L("Enable=\" y \"")), FullVar(L("Enable=\"N\"")), FullVar(L("Enable")), FullVar(L("Enable=\"YES\"")),
           L("<!-- a comment between rows -->"), FullVar(L("Name=\"Last\""))},
-         {Item(8, "1", "Enable=\"n\"").replace(L("Enable=\"Y\" "), QString())}, {},
+         {Item(8, "1", "Enable=\"n\"").replace(L("Enable=\"Y\" "), QString())},
+         {},
          {L("<Variable id=\"PAR_1\" accessRights=\"ro\"  index=\"100\" defaultValue=\"0\">"),
           L("<Text id=\"TN_par_1\" value=\"Last\"/>")},
          {L("PAR_2"), L("<ProcessDataIn"), L("M_Observe")}},
         {"NamesAndDescriptionsEscaped",
-         {FullVar(L("Name=\"A &amp; B &lt;C&gt; &quot;D&quot;\"")).replace(L("Description=\"D\""), L("Description=\"x&lt;y &amp;&amp; 'z'\""))},
-         {}, {},
+         {FullVar(L("Name=\"A &amp; B &lt;C&gt; &quot;D&quot;\""))
+              .replace(L("Description=\"D\""), L("Description=\"x&lt;y &amp;&amp; 'z'\""))},
+         {},
+         {},
          {L("<Text id=\"TN_par_0\" value=\"A &amp; B &lt;C&gt; &quot;D&quot;\"/>"),
           L("<Text id=\"TD_par_0\" value=\"x&lt;y &amp;&amp; 'z'\"/>")},
          {}},
@@ -241,7 +306,7 @@ void PrintTo(const EdgeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class IoddEdge : public IoddGenerator, public ::testing::WithParamInterface<EdgeCase> {};
+class IoddEdge : public IoddGenerator, public ::testing::WithParamInterface<EdgeCase> { };
 
 TEST_P(IoddEdge, WritesWhatTheRulesSay)
 {
@@ -270,8 +335,8 @@ TEST_F(IoddGenerator, CycleTimeCountsTheBitsAsSummedAndReadsTheBitrate)
     // COM2: 12 * 3 + 14 * 2 + 61 = 125 bit times of 26040 ns = 3255000 ns.
     EXPECT_EQ(p.minCycleTime, 3300);
     const QString doc = QString::fromUtf8(ComposeIodd(p, kDate, QString()));
-    EXPECT_TRUE(doc.contains(
-        QStringLiteral("\t\t\t<PhysicalLayer minCycleTime=\"3300\" sioSupported=\"true\" bitrate=\"COM2\" mSequenceCapability=\"41\">\r\n")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("\t\t\t<PhysicalLayer minCycleTime=\"3300\" sioSupported=\"true\" "
+                                            "bitrate=\"COM2\" mSequenceCapability=\"41\">\r\n")));
 }
 
 TEST_F(IoddGenerator, NoInputItemsPassZeroInputBits)
@@ -297,14 +362,14 @@ TEST_F(IoddGenerator, BitrateDefaultsToCom1)
 
 TEST_F(IoddGenerator, MissingSlaveDocumentGivesOnlyTheFixedParts)
 {
-    const QString doc =
-        QString::fromUtf8(ComposeIodd(ReadIoddProject(ProjectFile("ParGen.xml"), ProjectFile("IOLink_Slave.xml"), QLatin1Char('.')),
-                                      kDate, QString()));
+    const QString doc = QString::fromUtf8(
+        ComposeIodd(ReadIoddProject(ProjectFile("ParGen.xml"), ProjectFile("IOLink_Slave.xml"), QLatin1Char('.')),
+                    kDate, QString()));
     for (const char* gone : {"<Variable ", "<ProcessDataIn", "<ProcessDataOut", "M_Par", "M_Observe"})
         EXPECT_FALSE(doc.contains(QLatin1String(gone))) << gone;
     EXPECT_TRUE(doc.contains(QStringLiteral("\t\t\t\t<ProcessData id=\"PD\">\r\n\t\t\t\t</ProcessData>\r\n")));
-    EXPECT_TRUE(doc.contains(QStringLiteral(
-        "\t\t\t\t<ObserverRoleMenuSet>\r\n\t\t\t\t\t<IdentificationMenu menuId=\"M_Ident\"/>\r\n\t\t\t\t</ObserverRoleMenuSet>\r\n")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("\t\t\t\t<ObserverRoleMenuSet>\r\n\t\t\t\t\t<IdentificationMenu "
+                                            "menuId=\"M_Ident\"/>\r\n\t\t\t\t</ObserverRoleMenuSet>\r\n")));
 }
 
 // ---------------------------------------------------------------------------
@@ -336,7 +401,8 @@ TEST(IoddParts, GradientInPlainDecimalWith15SignificantDigits)
 
 TEST(IoddParts, BitTotalsAsPublished)
 {
-    const int cases[][2] = {{0, 0}, {1, 1}, {8, 8}, {12, 12}, {15, 15}, {16, 16}, {17, 24}, {24, 24}, {25, 32}, {255, 256}};
+    const int cases[][2] = {{0, 0},   {1, 1},   {8, 8},   {12, 12}, {15, 15},
+                            {16, 16}, {17, 24}, {24, 24}, {25, 32}, {255, 256}};
     for (const auto& c : cases)
         EXPECT_EQ(IoddPublishedBits(c[0]), c[1]) << c[0];
 }
@@ -377,9 +443,10 @@ TEST_F(IoddGenerator, TwoRunsOnOneDateGiveIdenticalFiles)
     EXPECT_EQ(a.ioddFile, b.ioddFile);
     EXPECT_TRUE(first == Read(b.ioddFile));
     // One file and one archive, replaced: nothing else left in the folders.
-    EXPECT_EQ(Entries(iodd_), (QStringList{QStringLiteral("Talvex-GX40217-20240131-IODD1.1.xml"), QStringLiteral("Talvex-icon.png"),
-                                           QStringLiteral("Talvex-logo.png"), QStringLiteral("Talvex-pic.png")}));
-    EXPECT_EQ(Entries(out_), QStringList{kBase + QStringLiteral(".zip")});
+    EXPECT_EQ(Entries(iodd_),
+              (QStringList {QStringLiteral("Talvex-GX40217-20240131-IODD1.1.xml"), QStringLiteral("Talvex-icon.png"),
+                            QStringLiteral("Talvex-logo.png"), QStringLiteral("Talvex-pic.png")}));
+    EXPECT_EQ(Entries(out_), QStringList {kBase + QStringLiteral(".zip")});
 }
 
 // ---------------------------------------------------------------------------
@@ -392,9 +459,10 @@ TEST_F(IoddGenerator, ArchiveHoldsFourDeflatedEntriesInOrder)
     int err = 0;
     zip_t* za = zip_open(QFile::encodeName(r.archiveFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
     ASSERT_NE(za, nullptr) << "libzip error " << err;
-    const QStringList names = {kBase + QStringLiteral(".xml"), QStringLiteral("Talvex-pic.png"), QStringLiteral("Talvex-icon.png"),
-                               QStringLiteral("Talvex-logo.png")};
-    const QStringList sources = {r.ioddFile, iodd_ + QStringLiteral("/Talvex-pic.png"), iodd_ + QStringLiteral("/Talvex-icon.png"),
+    const QStringList names = {kBase + QStringLiteral(".xml"), QStringLiteral("Talvex-pic.png"),
+                               QStringLiteral("Talvex-icon.png"), QStringLiteral("Talvex-logo.png")};
+    const QStringList sources = {r.ioddFile, iodd_ + QStringLiteral("/Talvex-pic.png"),
+                                 iodd_ + QStringLiteral("/Talvex-icon.png"),
                                  iodd_ + QStringLiteral("/Talvex-logo.png")};
     ASSERT_EQ(zip_get_num_entries(za, 0), 4);
     for (int i = 0; i < 4; ++i) {
@@ -503,8 +571,8 @@ TEST_F(IoddFailure, ArchiveThatCannotReplaceLeavesNoPartialFile)
         EXPECT_EQ(e.Path(), blocked);
         EXPECT_FALSE(e.Reason().isEmpty());
     }
-    EXPECT_EQ(Entries(out_), QStringList{kBase + QStringLiteral(".zip")});
-    EXPECT_EQ(Entries(blocked), QStringList{QStringLiteral("inside")});
+    EXPECT_EQ(Entries(out_), QStringList {kBase + QStringLiteral(".zip")});
+    EXPECT_EQ(Entries(blocked), QStringList {QStringLiteral("inside")});
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ protected:
     {
         project_ = exe_.MakeProject(QStringLiteral("Tank"));
         for (const char* doc : {"ParGen.xml", "IOLink_Slave.xml"})
-            ASSERT_TRUE(QFile::copy(Fixture(QStringLiteral("full/")) + QLatin1String(doc), project_ + QLatin1Char('/') + QLatin1String(doc)));
+            ASSERT_TRUE(QFile::copy(Fixture(QStringLiteral("full/")) + QLatin1String(doc),
+                                    project_ + QLatin1Char('/') + QLatin1String(doc)));
         InstallImages(IoddDir);
         out_ = exe_.File(QStringLiteral("out"));
         QDir().mkpath(out_);
@@ -60,8 +61,8 @@ TEST_F(IoddRun, PickerStartsAtTheProjectAndCancelReadsAndWritesNothing)
 {
     BreakSlaveDocument();
     GenerateIODD(nullptr);
-    EXPECT_EQ(Kinds(), QStringList{QStringLiteral("folder")});
-    EXPECT_EQ(dlg_->folderStarts, QStringList{project_});
+    EXPECT_EQ(Kinds(), QStringList {QStringLiteral("folder")});
+    EXPECT_EQ(dlg_->folderStarts, QStringList {project_});
     EXPECT_EQ(WrittenXml(), QStringList());
     EXPECT_EQ(Entries(out_), QStringList());
 }
@@ -73,7 +74,7 @@ TEST_F(IoddRun, NoToOverwriteReadsAndWritesNothing)
     dlg_->folders << out_;
     dlg_->answers << false;
     GenerateIODD(nullptr);
-    EXPECT_EQ(Kinds(), (QStringList{QStringLiteral("folder"), QStringLiteral("question")}));
+    EXPECT_EQ(Kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("question")}));
     EXPECT_EQ(dlg_->LastText(), Str(1505));
     EXPECT_EQ(dlg_->LastText(), QStringLiteral("File already exists. Do you want to overwrite?"));
     EXPECT_TRUE(Read(archive_) == QByteArray("old archive"));
@@ -86,19 +87,20 @@ TEST_F(IoddRun, YesToOverwriteReplacesTheArchive)
     dlg_->folders << out_;
     dlg_->answers << true;
     GenerateIODD(nullptr);
-    EXPECT_EQ(Kinds(), (QStringList{QStringLiteral("folder"), QStringLiteral("question")}));
+    EXPECT_EQ(Kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("question")}));
     EXPECT_TRUE(Read(archive_).startsWith("PK\x03\x04"));
-    EXPECT_EQ(WrittenXml(), QStringList{base_ + QStringLiteral(".xml")});
+    EXPECT_EQ(WrittenXml(), QStringList {base_ + QStringLiteral(".xml")});
 }
 
 TEST_F(IoddRun, NewArchiveWithoutQuestionOrMessage)
 {
     dlg_->folders << out_;
     GenerateIODD(nullptr);
-    EXPECT_EQ(Kinds(), QStringList{QStringLiteral("folder")});
-    EXPECT_EQ(Entries(out_), QStringList{base_ + QStringLiteral(".zip")});
+    EXPECT_EQ(Kinds(), QStringList {QStringLiteral("folder")});
+    EXPECT_EQ(Entries(out_), QStringList {base_ + QStringLiteral(".zip")});
     const QByteArray doc = Read(xml_);
-    EXPECT_TRUE(doc.contains("releaseDate=\"" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + "\""));
+    EXPECT_TRUE(
+        doc.contains("releaseDate=\"" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + "\""));
     EXPECT_TRUE(doc.contains("bitrate=\"COM2\""));
 }
 
@@ -107,7 +109,7 @@ TEST_F(IoddRun, BrokenDocumentIsShownWithItsFileAndWritesNothing)
     BreakSlaveDocument();
     dlg_->folders << out_;
     GenerateIODD(nullptr);
-    ASSERT_EQ(Kinds(), (QStringList{QStringLiteral("folder"), QStringLiteral("error")}));
+    ASSERT_EQ(Kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("error")}));
     EXPECT_TRUE(dlg_->LastText().startsWith(IOLinkSlaveFile + QStringLiteral(": "))) << dlg_->LastText().toStdString();
     EXPECT_GT(dlg_->LastText().size(), IOLinkSlaveFile.size() + 2);
     EXPECT_EQ(WrittenXml(), QStringList());
@@ -120,7 +122,7 @@ TEST_F(IoddRun, MissingImageIsShownWithItsFileAndWritesNothing)
     ASSERT_TRUE(QFile::remove(logo));
     dlg_->folders << out_;
     GenerateIODD(nullptr);
-    ASSERT_EQ(Kinds(), (QStringList{QStringLiteral("folder"), QStringLiteral("error")}));
+    ASSERT_EQ(Kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("error")}));
     EXPECT_TRUE(dlg_->LastText().startsWith(logo + QStringLiteral(": No such file"))) << dlg_->LastText().toStdString();
     EXPECT_EQ(WrittenXml(), QStringList());
     EXPECT_EQ(Entries(out_), QStringList());
@@ -133,10 +135,10 @@ TEST_F(IoddRun, ArchiveThatCannotBeWrittenIsShownAndLeavesNoPartialFile)
     dlg_->folders << out_;
     dlg_->answers << true;
     GenerateIODD(nullptr);
-    ASSERT_EQ(Kinds(), (QStringList{QStringLiteral("folder"), QStringLiteral("question"), QStringLiteral("error")}));
+    ASSERT_EQ(Kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("question"), QStringLiteral("error")}));
     EXPECT_TRUE(dlg_->LastText().startsWith(archive_ + QStringLiteral(": "))) << dlg_->LastText().toStdString();
-    EXPECT_EQ(Entries(out_), QStringList{base_ + QStringLiteral(".zip")});
-    EXPECT_EQ(Entries(archive_), QStringList{QStringLiteral("inside")});
+    EXPECT_EQ(Entries(out_), QStringList {base_ + QStringLiteral(".zip")});
+    EXPECT_EQ(Entries(archive_), QStringList {QStringLiteral("inside")});
 }
 
 }  // namespace

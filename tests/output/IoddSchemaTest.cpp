@@ -19,7 +19,7 @@ namespace {
 
 const QString kSchemaDir = QStringLiteral(KELVAN_IODD_SCHEMA_DIR);
 
-class IoddSchema : public ::testing::TestWithParam<const char*> {};
+class IoddSchema : public ::testing::TestWithParam<const char*> { };
 
 TEST_P(IoddSchema, GeneratedDocumentValidates)
 {
@@ -45,7 +45,8 @@ TEST_P(IoddSchema, GeneratedDocumentValidates)
 
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(xmllint, {QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"), schema, r.ioddFile});
+    p.start(xmllint,
+            {QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"), schema, r.ioddFile});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString report = QString::fromLocal8Bit(p.readAll());
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
@@ -53,6 +54,7 @@ TEST_P(IoddSchema, GeneratedDocumentValidates)
     EXPECT_TRUE(report.contains(QStringLiteral("validates"))) << report.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, IoddSchema, ::testing::Values("full", "no_variables", "no_process_data", "no_documents"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, IoddSchema,
+                         ::testing::Values("full", "no_variables", "no_process_data", "no_documents"));
 
 }  // namespace

@@ -13,8 +13,7 @@
 namespace {
 
 // One operation as the updater expects it.
-QByteArray Operation(const QByteArray& file, const char* start, const char* bank, bool readBack, bool css,
-                     bool toApp)
+QByteArray Operation(const QByteArray& file, const char* start, const char* bank, bool readBack, bool css, bool toApp)
 {
     return "<Operation><Ope_Protection_Enabled/><Ope_GoToBoot_Before>0</Ope_GoToBoot_Before>"
            "<Ope_GoToApp_Before>0</Ope_GoToApp_Before><Ope_IP_Address/><Ope_Port>2008</Ope_Port>"
@@ -76,7 +75,7 @@ const JobCase kCases[] = {
 TEST_F(JobFile, EveryOptionByteForByte)
 {
     for (const JobCase& c : kCases) {
-        UpdateJob::Job job{QString::fromUtf8(c.ip), c.option, c.readBack, MasterDir, ActiveProjectDir};
+        UpdateJob::Job job {QString::fromUtf8(c.ip), c.option, c.readBack, MasterDir, ActiveProjectDir};
         EXPECT_EQ(UpdateJob::Compose(job), Expected(c)) << c.option << c.readBack << c.ip;
     }
 }
@@ -151,7 +150,8 @@ TEST_F(JobCli, WrongCalls)
     const QString job = QStringLiteral("job");
     EXPECT_EQ(Run({job, project, ip, QStringLiteral("1.2.3"), opt, QStringLiteral("0"), rb, QStringLiteral("1")}), 2);
     EXPECT_EQ(Run({job, project, ip, QStringLiteral("1.2.3.4"), opt, QStringLiteral("3"), rb, QStringLiteral("1")}), 2);
-    EXPECT_EQ(Run({job, project, ip, QStringLiteral("1.2.3.4"), opt, QStringLiteral("0"), rb, QStringLiteral("yes")}), 2);
+    EXPECT_EQ(Run({job, project, ip, QStringLiteral("1.2.3.4"), opt, QStringLiteral("0"), rb, QStringLiteral("yes")}),
+              2);
     EXPECT_EQ(Run({job, project, ip, QStringLiteral("1.2.3.4")}), 2);
     EXPECT_EQ(Run({job, dir.File(QStringLiteral("none")), ip, QStringLiteral("1.2.3.4"), opt, QStringLiteral("0"), rb,
                    QStringLiteral("1")}),

@@ -1,9 +1,9 @@
 // The main window's program runner against the test updater: no arguments,
 // the job file in place, a missing file, and a program that outlives the
 // (shortened) limit.
+#include "platform/os/StartProgram.h"
 #include "UpdaterFixture.h"
 #include "app/UKelvaneFirmWare.h"
-#include "platform/os/StartProgram.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
 
@@ -45,8 +45,7 @@ TEST_F(StartProgram, UpdaterGetsNoArgumentsAndSeesTheJob)
     EXPECT_TRUE(run.started);
     EXPECT_TRUE(run.ended);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(UpdaterFixture::Record(dir.Path()),
-              "args=0\n<Ethernet_Update><Version>1000</Version></Ethernet_Update>");
+    EXPECT_EQ(UpdaterFixture::Record(dir.Path()), "args=0\n<Ethernet_Update><Version>1000</Version></Ethernet_Update>");
 }
 
 TEST_F(StartProgram, MissingFileReturnsAtOnce)

@@ -74,7 +74,8 @@ TEST_F(ZipWriterTest, EntriesUnderBareNamesDeflatedInOrder)
     EXPECT_TRUE(e[2].data == QByteArray("\x00\x01\x02", 3));
     for (const Entry& x : e)
         EXPECT_EQ(x.method, ZIP_CM_DEFLATE) << x.name.toStdString();
-    EXPECT_EQ(Entries(tmp_.path()), (QStringList{QStringLiteral("a.bin"), QStringLiteral("out.zip"), QStringLiteral("sub")}));
+    EXPECT_EQ(Entries(tmp_.path()),
+              (QStringList {QStringLiteral("a.bin"), QStringLiteral("out.zip"), QStringLiteral("sub")}));
 }
 
 TEST_F(ZipWriterTest, ReplacesAnOlderArchive)
@@ -118,7 +119,7 @@ TEST_F(ZipWriterTest, FailedWriteLeavesNoPartialArchive)
     } catch (const FileError& e) {
         EXPECT_EQ(e.Path(), P("out.zip"));
     }
-    EXPECT_EQ(Entries(tmp_.path()), QStringList{QStringLiteral("out.zip")});
+    EXPECT_EQ(Entries(tmp_.path()), QStringList {QStringLiteral("out.zip")});
 }
 
 TEST_F(ZipWriterTest, DuplicateEntryNameIsAnErrorWithoutArchive)

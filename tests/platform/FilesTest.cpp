@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
 #include "platform/os/Files.h"
+#include "platform/Errors.h"
 #include "support/TempExeDir.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@ TEST(Files, AtomicWriteReplacesAndLeavesNoTemporary)
     Files::WriteAtomic(path, "first");
     Files::WriteAtomic(path, "second");
     EXPECT_EQ(dir.Read(QStringLiteral("doc.xml")), QByteArray("second"));
-    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList{QStringLiteral("doc.xml")});
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList {QStringLiteral("doc.xml")});
 }
 
 TEST(Files, FailedWriteKeepsThePreviousFileAndNamesIt)
@@ -42,7 +42,7 @@ TEST(Files, ListDirsAndCreateDir)
     EXPECT_FALSE(Files::CreateDir(dir.File(QStringLiteral("A"))));
     EXPECT_FALSE(Files::CreateDir(dir.File(QStringLiteral("x/y"))));  // one level only
     dir.Write(QStringLiteral("file"), "f");
-    EXPECT_EQ(Files::ListDirs(dir.Path()), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(Files::ListDirs(dir.Path()), QStringList {QStringLiteral("A")});
     EXPECT_TRUE(Files::ListDirs(dir.File(QStringLiteral("missing"))).isEmpty());
     EXPECT_TRUE(Files::DirExists(dir.File(QStringLiteral("A"))));
     EXPECT_FALSE(Files::FileExists(dir.File(QStringLiteral("A"))));

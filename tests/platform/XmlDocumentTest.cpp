@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/Errors.h"
 #include "support/TempExeDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "common/UComon.h"
 #include "projects/Projects.h"
+#include "common/UComon.h"
 #include "support/TempExeDir.h"
 
 #include <QDir>
@@ -17,7 +17,8 @@ TEST(Projects, CreateMakesOnlyTheFolderAndBinAndOpensIt)
     EXPECT_EQ(ActiveProjectName, QStringLiteral("Line 1"));
     EXPECT_EQ(ActiveProjectDir, ProjectsDir + QStringLiteral("/Line 1"));
     EXPECT_EQ(ParGenFile, ProjectsDir + QStringLiteral("/Line 1/ParGen.xml"));
-    EXPECT_EQ(QDir(ActiveProjectDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("bin")});
+    EXPECT_EQ(QDir(ActiveProjectDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList {QStringLiteral("bin")});
     EXPECT_TRUE(QDir(ActiveProjectDir + QStringLiteral("/bin")).isEmpty());
 }
 
@@ -28,14 +29,10 @@ TEST(Projects, RefusedNamesCreateNothingAndKeepTheOpenProject)
         CreateResult result;
         int entry;
     } cases[] = {
-        {"", CreateResult::EmptyName, 107},
-        {"Existing", CreateResult::AlreadyExists, 106},
-        {"..", CreateResult::NotCreated, 105},
-        {".", CreateResult::NotCreated, 105},
-        {"a/b", CreateResult::NotCreated, 105},
-        {"../outside", CreateResult::NotCreated, 105},
-        {"a\\b", CreateResult::NotCreated, 105},
-        {"/abs", CreateResult::NotCreated, 105},
+        {"", CreateResult::EmptyName, 107},      {"Existing", CreateResult::AlreadyExists, 106},
+        {"..", CreateResult::NotCreated, 105},   {".", CreateResult::NotCreated, 105},
+        {"a/b", CreateResult::NotCreated, 105},  {"../outside", CreateResult::NotCreated, 105},
+        {"a\\b", CreateResult::NotCreated, 105}, {"/abs", CreateResult::NotCreated, 105},
     };
     for (const Case& c : cases) {
         TempExeDir dir;
@@ -70,7 +67,7 @@ TEST(Projects, ListsEveryFolderAndSearchesIgnoringAsciiCase)
     dir.Write(QStringLiteral("PROJECTS/file.xml"), "x");
     QStringList list = Projects::List();
     list.sort();
-    EXPECT_EQ(list, (QStringList{QStringLiteral("Beta"), QStringLiteral("alpha")}));
+    EXPECT_EQ(list, (QStringList {QStringLiteral("Beta"), QStringLiteral("alpha")}));
     EXPECT_EQ(Projects::Search(list, QStringLiteral("ALPHA")), 1);
     EXPECT_EQ(Projects::Search(list, QStringLiteral("beta")), 0);
     EXPECT_EQ(Projects::Search(list, QStringLiteral("gamma")), -1);

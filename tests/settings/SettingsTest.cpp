@@ -1,5 +1,5 @@
-#include "common/UComon.h"
 #include "settings/Settings.h"
+#include "common/UComon.h"
 #include "support/TempExeDir.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +70,8 @@ TEST(SettingsFile, Tolerance)
     const ToleranceCase cases[] = {
         {"only the language", "<Conf_Settings><lastlang><language>German</language></lastlang></Conf_Settings>", "",
          "192.168.2.205", "German", false, false},
-        {"root of another name", "<Other><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd></Other>", "",
-         "1.2.3.4", "English", false, false},
+        {"root of another name", "<Other><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd></Other>", "", "1.2.3.4",
+         "English", false, false},
         {"the word true", "<C><lastinternet><enable_internet>true</enable_internet></lastinternet></C>", "",
          "192.168.2.205", "English", false, false},
         {"a 1 with blanks", "<C><lastinternet><enable_internet> 1</enable_internet></lastinternet></C>", "",
@@ -88,8 +88,9 @@ TEST(SettingsFile, Tolerance)
          "English", false, false},
         {"first of two", "<C><lastlang><language>A</language><language>B</language></lastlang></C>", "",
          "192.168.2.205", "A", false, false},
-        {"unknown elements ignored", "<C><x/><lastinternet><y>1</y><enable_internet>1</enable_internet></lastinternet></C>",
-         "", "192.168.2.205", "English", true, false},
+        {"unknown elements ignored",
+         "<C><x/><lastinternet><y>1</y><enable_internet>1</enable_internet></lastinternet></C>", "", "192.168.2.205",
+         "English", true, false},
         {"not well-formed", "<C><lastlang><language>German</lastlang>", "", "192.168.2.205", "English", false, false},
         {"empty file", "", "", "192.168.2.205", "English", false, false},
     };

@@ -21,8 +21,8 @@ public:
     QString PickFolder(QWidget* parent, const QString& title, const QString& startDir) override;
 
     QList<Shown> shown;
-    QList<bool> answers;     // next answers to questions (No when empty)
-    QStringList folders;     // next folders picked (cancel when empty)
+    QList<bool> answers;       // next answers to questions (No when empty)
+    QStringList folders;       // next folders picked (cancel when empty)
     QStringList folderStarts;  // the start folder of every picker shown
 
     QStringList Texts() const;

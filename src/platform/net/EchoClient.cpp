@@ -25,7 +25,7 @@ constexpr int kIcmpHeader = 8;
 
 class Socket {
 public:
-    explicit Socket(int fd) : fd_(fd) {}
+    explicit Socket(int fd) : fd_(fd) { }
     ~Socket()
     {
         if (fd_ >= 0)
@@ -156,7 +156,7 @@ EchoClient::Result EchoClient::Ping(const QByteArray& data, quint16 sequence)
 
     const quint16 id = OwnIdentifier();
     const QByteArray request = EchoRequest(id, sequence, data);
-    sockaddr_in to{};
+    sockaddr_in to {};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = target;
     ssize_t sent = -1;
@@ -175,13 +175,13 @@ EchoClient::Result EchoClient::Ping(const QByteArray& data, quint16 sequence)
         const int left = timeoutMs_ - ElapsedMs(start);
         if (left <= 0)
             break;
-        pollfd pfd{fd, POLLIN, 0};
+        pollfd pfd {fd, POLLIN, 0};
         const int pr = ::poll(&pfd, 1, left);
         if (pr < 0 && errno == EINTR)
             continue;
         if (pr <= 0)
             break;
-        sockaddr_in from{};
+        sockaddr_in from {};
         socklen_t fromLen = sizeof from;
         const ssize_t n = ::recvfrom(fd, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
         if (n < 0) {

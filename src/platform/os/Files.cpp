@@ -28,19 +28,19 @@ static bool StatPath(const QString& path, struct stat& st)
 
 bool Exists(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return StatPath(path, st);
 }
 
 bool FileExists(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return StatPath(path, st) && S_ISREG(st.st_mode);
 }
 
 bool DirExists(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return StatPath(path, st) && S_ISDIR(st.st_mode);
 }
 

@@ -10,8 +10,8 @@ namespace Files {
 // Joins a folder and a name with the host's separator ("/" here).
 QString Join(const QString& dir, const QString& name);
 
-bool Exists(const QString& path);       // file or folder
-bool FileExists(const QString& path);   // regular file only
+bool Exists(const QString& path);      // file or folder
+bool FileExists(const QString& path);  // regular file only
 bool DirExists(const QString& path);
 
 // Creates one folder level; false when it exists already or cannot be made.

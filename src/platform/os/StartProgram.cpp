@@ -82,7 +82,7 @@ bool StartProgramAndWait(const QString& program, const QString& parameter, int l
     const QByteArray file = QFile::encodeName(program);
     if (file.isEmpty() || ::access(file.constData(), X_OK) != 0)
         return false;
-    const QList<QByteArray> args = parameter.isEmpty() ? QList<QByteArray>{} : SplitParameter(parameter);
+    const QList<QByteArray> args = parameter.isEmpty() ? QList<QByteArray> {} : SplitParameter(parameter);
     const pid_t pid = Spawn(file, args, false);
     if (pid <= 0)
         return false;

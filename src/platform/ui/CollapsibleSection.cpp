@@ -178,7 +178,8 @@ void CollapsibleGroup::Arrange()
 
 void CollapsibleGroup::ScrollLine(bool up)
 {
-    verticalScrollBar()->triggerAction(up ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+    verticalScrollBar()->triggerAction(up ? QAbstractSlider::SliderSingleStepSub
+                                          : QAbstractSlider::SliderSingleStepAdd);
 }
 
 bool CollapsibleGroup::eventFilter(QObject* watched, QEvent* e)

@@ -4,9 +4,9 @@ namespace {
 
 class SilentDialogs : public Dialogs {
 public:
-    void Error(QWidget*, const QString&) override {}
-    void Warning(QWidget*, const QString&) override {}
-    void Information(QWidget*, const QString&) override {}
+    void Error(QWidget*, const QString&) override { }
+    void Warning(QWidget*, const QString&) override { }
+    void Information(QWidget*, const QString&) override { }
     bool Question(QWidget*, const QString&) override { return false; }
     QString PickFolder(QWidget*, const QString&, const QString&) override { return {}; }
 };

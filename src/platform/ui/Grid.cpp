@@ -14,8 +14,11 @@
 // ---------------------------------------------------------------------------
 
 GridModel::GridModel(int colCount, int rowCount, QObject* parent)
-    : QAbstractTableModel(parent), cols_(colCount), rows_(rowCount),
-      cells_(static_cast<size_t>(colCount) * static_cast<size_t>(rowCount)), columns_(static_cast<size_t>(colCount))
+    : QAbstractTableModel(parent),
+      cols_(colCount),
+      rows_(rowCount),
+      cells_(static_cast<size_t>(colCount) * static_cast<size_t>(rowCount)),
+      columns_(static_cast<size_t>(colCount))
 {
 }
 
@@ -183,7 +186,7 @@ namespace {
 
 class GridDelegate : public QStyledItemDelegate {
 public:
-    GridDelegate(GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    GridDelegate(GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) { }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -224,8 +227,7 @@ public:
             return;
         QStyleOptionButton box;
         box.rect = CheckRect(option);
-        box.state = QStyle::State_Enabled |
-                    (Checked(index) ? QStyle::State_On : QStyle::State_Off);
+        box.state = QStyle::State_Enabled | (Checked(index) ? QStyle::State_On : QStyle::State_Off);
         const QWidget* w = option.widget;
         QStyle* style = w ? w->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, w);

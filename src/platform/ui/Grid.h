@@ -65,7 +65,10 @@ private:
         QStringList items;
         QColor color;  // invalid: the window colour
     };
-    size_t Pos(int col, int row) const { return static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col); }
+    size_t Pos(int col, int row) const
+    {
+        return static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col);
+    }
 
     int cols_;
     int rows_;

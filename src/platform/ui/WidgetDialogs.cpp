@@ -21,8 +21,8 @@ void WidgetDialogs::Information(QWidget* parent, const QString& text)
 
 bool WidgetDialogs::Question(QWidget* parent, const QString& text)
 {
-    return QMessageBox::question(parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString WidgetDialogs::PickFolder(QWidget* parent, const QString& title, const QString& startDir)

@@ -134,8 +134,12 @@ QIcon Icon(Picture p, int size)
     case Picture::Open:
         pen.setColor(orange);
         g.setPen(pen);
-        g.drawPolygon(QPolygonF({{s * 0.12, s * 0.3}, {s * 0.4, s * 0.3}, {s * 0.48, s * 0.4}, {s * 0.88, s * 0.4},
-                                 {s * 0.88, s * 0.82}, {s * 0.12, s * 0.82}}));
+        g.drawPolygon(QPolygonF({{s * 0.12, s * 0.3},
+                                 {s * 0.4, s * 0.3},
+                                 {s * 0.48, s * 0.4},
+                                 {s * 0.88, s * 0.4},
+                                 {s * 0.88, s * 0.82},
+                                 {s * 0.12, s * 0.82}}));
         break;
     case Picture::Table:
         g.drawRect(box);

@@ -34,7 +34,25 @@ QWidget* AddButtonBand(QWidget* window);
 QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, bool bold = false);
 
 // Our own button pictures, drawn at run time.
-enum class Picture { Ok, Cancel, Info, Options, Close, New, Open, Settings, Table, Document, Update, Add, Remove, Copy, Paste, Check, Flag };
+enum class Picture {
+    Ok,
+    Cancel,
+    Info,
+    Options,
+    Close,
+    New,
+    Open,
+    Settings,
+    Table,
+    Document,
+    Update,
+    Add,
+    Remove,
+    Copy,
+    Paste,
+    Check,
+    Flag
+};
 QIcon Icon(Picture p, int size = 24);
 QPixmap Logo(int w, int h);
 

@@ -8,8 +8,8 @@
 namespace {
 
 // Text that is only blanks is a value too (a device name of three blanks).
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_comments | pugi::parse_declaration |
-                                 pugi::parse_pi | pugi::parse_doctype;
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_comments |
+                                 pugi::parse_declaration | pugi::parse_pi | pugi::parse_doctype;
 
 // Line number (1-based) of a byte offset.
 int LineOf(const QByteArray& data, std::ptrdiff_t offset)
@@ -42,7 +42,8 @@ void XmlDocument::LoadText(const QByteArray& data, const QString& name)
     const pugi::xml_parse_result r = doc_.load_buffer(data.constData(), static_cast<size_t>(data.size()), kParseFlags);
     if (!r) {
         doc_.reset();
-        throw FileError(name, QStringLiteral("line %1: %2").arg(LineOf(data, r.offset)).arg(QString::fromUtf8(r.description())));
+        throw FileError(
+            name, QStringLiteral("line %1: %2").arg(LineOf(data, r.offset)).arg(QString::fromUtf8(r.description())));
     }
 }
 

@@ -39,7 +39,9 @@ QByteArray BufferBytes(zip_source_t* src, const QString& path)
 
 }  // namespace
 
-ZipWriter::ZipWriter(QString path) : path_(std::move(path)) {}
+ZipWriter::ZipWriter(QString path) : path_(std::move(path))
+{
+}
 
 void ZipWriter::AddFile(const QString& sourcePath)
 {
@@ -92,7 +94,8 @@ void ZipWriter::Commit() const
         const auto i = static_cast<zip_uint64_t>(idx);
         if (zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 9) < 0)
             fail(QString::fromLocal8Bit(zip_strerror(za)));
-        if (e.modified.isValid() && zip_file_set_mtime(za, i, static_cast<time_t>(e.modified.toSecsSinceEpoch()), 0) < 0)
+        if (e.modified.isValid() &&
+            zip_file_set_mtime(za, i, static_cast<time_t>(e.modified.toSecsSinceEpoch()), 0) < 0)
             fail(QString::fromLocal8Bit(zip_strerror(za)));
     }
     if (zip_close(za) < 0)
