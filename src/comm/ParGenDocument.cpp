@@ -43,8 +43,12 @@ ParGenDocument ReadParGen(const QString& path)
     xml.Load(path);
     const pugi::xml_node root = xml.First();
     for (int k = 0; k < kParGenKeyCount; ++k) {
-        if (const std::optional<QString> v = Xml::ChildText(root, kKeys[k].element))
-            d[k] = *v;
+        const pugi::xml_node e = Xml::Child(root, kKeys[k].element);
+        // An element that holds other elements has no text of its own to
+        // take: that key keeps its default like a missing one.
+        if (!e || e.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }))
+            continue;
+        d[k] = Xml::Text(e);
     }
     return d;
 }

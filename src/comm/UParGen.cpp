@@ -87,6 +87,10 @@ TFParGen::TFParGen(QWidget* parent) : QDialog(parent)
     L_EthConn_Device_Name = Look::AddLabel(eth, "L_EthConn_Device_Name", kLabelLeft, 12);
     E_EthConn_Device_Name = AddEdit(eth, "E_EthConn_Device_Name", kFieldLeft, 9, kFieldWidth);
     E_EthConn_Device_Name->setMaxLength(kDeviceNameMaxTyped);
+    // The limit is on typing only: a longer stored name may be shortened but
+    // never lengthened, and is never cut by the field itself.
+    connect(E_EthConn_Device_Name, &QLineEdit::textEdited, this,
+            [this](const QString& text) { SetDeviceNameLimit(text); });
     CB_EthConn_En_DHCP_Cable = AddCheck(eth, "CB_EthConn_En_DHCP_Cable", kLabelLeft, 40, kWideCheckWidth);
     CB_EthConn_En_DHCP_WiFi = AddCheck(eth, "CB_EthConn_En_DHCP_WiFi", kLabelLeft, 68, kWideCheckWidth);
     CB_EthConn_Enable_DNS = AddCheck(eth, "CB_EthConn_Enable_DNS", kLabelLeft, 68, kWideCheckWidth);
@@ -367,6 +371,7 @@ void TFParGen::FormShow()
 
 void TFParGen::DocumentToFields(const ParGenDocument& doc)
 {
+    SetDeviceNameLimit(doc[Eth_Conn_Device_Name]);
     E_EthConn_Device_Name->setText(doc[Eth_Conn_Device_Name]);
     CB_EthConn_En_DHCP_Cable->setChecked(doc.Checked(Eth_Conn_DHCP_Cable));
     CB_EthConn_En_DHCP_WiFi->setChecked(doc.Checked(Eth_Conn_DHCP_WiFi));
@@ -403,6 +408,12 @@ ParGenDocument TFParGen::FieldsToDocument() const
     d[EtherNetIP_NB_Input] = E_EtherNetIP_NByte_In->text();
     d[EtherNetIP_NB_Output] = E_EtherNetIP_NByte_Out->text();
     return d;
+}
+
+void TFParGen::SetDeviceNameLimit(const QString& text)
+{
+    // A line edit cuts any text longer than its limit, a stored one too.
+    E_EthConn_Device_Name->setMaxLength(qMax(kDeviceNameMaxTyped, static_cast<int>(text.size())));
 }
 
 int TFParGen::Get_IOLink_Slave_Baudrate(const QString& text) const

@@ -57,6 +57,8 @@ private:
     void RePosition_Object_IOLink_Slave();
     void RePosition_Object_EtherNetIP();
     int Get_IOLink_Slave_Baudrate(const QString& text) const;
+    // Typing limit of the device name for a field holding this text.
+    void SetDeviceNameLimit(const QString& text);
     void SetTabOrder();
     void SetSectionCaptions();
 

@@ -170,6 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "<Other><EtherNetIP_IP2>1</EtherNetIP_IP2></Other>"
                              "<Eth_Conn_Device_Name>gw-1</Eth_Conn_Device_Name></Par_Gen><!--SW_VERSION = 1.000-->"),
                   {{EtherNetIP_NB_Output, QStringLiteral("12")}, {Eth_Conn_Device_Name, QStringLiteral("gw-1")}}},
+        // As a text editor may save it: byte order mark and line breaks.
+        ReadCase {"ByteOrderMarkAndLineBreaksBeforeTheRoot",
+                  QByteArray("\xEF\xBB\xBF\r\n<Par_Gen>\r\n<EtherNetIP_IP1>10</EtherNetIP_IP1>\r\n</Par_Gen>\r\n"),
+                  {{EtherNetIP_IP1, QStringLiteral("10")}}},
         ReadCase {"FirstOfTwoCounts",
                   QByteArray("<Par_Gen><EtherNetIP_IP4>6</EtherNetIP_IP4><EtherNetIP_IP4>7</EtherNetIP_IP4></Par_Gen>"),
                   {{EtherNetIP_IP4, QStringLiteral("6")}}},
@@ -177,6 +181,14 @@ INSTANTIATE_TEST_SUITE_P(
                   QByteArray("<!--SW_VERSION = 1.000--><Par_Gen><EtherNetIP_IP1>10</EtherNetIP_IP1>"
                              "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable></Par_Gen>"),
                   {}},
+        // A key holding elements has no text to take: that key alone keeps
+        // its default.
+        ReadCase {"KeyHoldingElementsKeepsItsDefault",
+                  QByteArray("<Par_Gen><EtherNetIP_IP1><v>10</v></EtherNetIP_IP1>"
+                             "<EtherNetIP_IP2>7<v/></EtherNetIP_IP2>"
+                             "<EtherNetIP_IP3>\n  <v>1</v>\n</EtherNetIP_IP3>"
+                             "<EtherNetIP_IP4>9</EtherNetIP_IP4></Par_Gen>"),
+                  {{EtherNetIP_IP4, QStringLiteral("9")}}},
         ReadCase {"ValuesNeitherCheckedNorNormalised",
                   QByteArray("<Par_Gen><EtherNetIP_IP3>010</EtherNetIP_IP3><EtherNetIP_IP4/>"
                              "<Eth_Conn_Primary_DNS1>300</Eth_Conn_Primary_DNS1>"

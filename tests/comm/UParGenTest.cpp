@@ -204,6 +204,46 @@ TEST_F(ParGenWindow, StoredValuesShownAndWrittenBackAsTheyAre)
     EXPECT_EQ(FileBytes(), ComposeParGen(expected));
 }
 
+// The 31-character limit is on typing only: a longer stored name is shown
+// whole and written back unchanged; it can be shortened, never lengthened.
+TEST_F(ParGenWindow, DeviceNameLimitIsOnTypingOnly)
+{
+    const QString longName = QStringLiteral("gateway-hall-7-line-12-cell-40-east");  // 35 characters
+    ASSERT_GT(longName.size(), 31);
+    ParGenDocument stored = ParGenDocument::Defaults();
+    stored[Eth_Conn_Device_Name] = longName;
+    WriteParGen(ParGenFile, stored);
+    const QByteArray before = FileBytes();
+
+    Show();
+    QLineEdit* name = Edit("E_EthConn_Device_Name");
+    EXPECT_EQ(name->text(), longName);
+    Click("Btn_OK");
+    EXPECT_FALSE(w_->isVisible());
+    EXPECT_EQ(FileBytes(), before);
+
+    Show();
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, QStringLiteral("xy"));
+    EXPECT_EQ(name->text(), longName);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    EXPECT_EQ(name->text(), longName.left(34));
+    QTest::keyClicks(name, QStringLiteral("z"));
+    EXPECT_EQ(name->text(), longName.left(34));
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClicks(name, QStringLiteral("zzz"));
+    EXPECT_EQ(name->text(), longName.left(29) + QStringLiteral("zz"));
+
+    // A short stored name: typing stops at 31 characters.
+    Click("Btn_Cancel");
+    QFile::remove(ParGenFile);
+    Show();
+    Type("E_EthConn_Device_Name", QString(40, QLatin1Char('a')));
+    EXPECT_EQ(name->text(), QString(31, QLatin1Char('a')));
+}
+
 TEST_F(ParGenWindow, ChecksReportOnlyTheFirstFailureInOrder)
 {
     Show();
@@ -522,6 +562,11 @@ TEST_F(ParGenWindow, SectionsHeadersPlacesAndCollapse)
     QTest::mouseClick(eth->Header(), Qt::LeftButton);
     EXPECT_TRUE(eth->IsExpanded());
     EXPECT_EQ(iol->y(), eth->height());
+    // A click on the header's caption text works the same.
+    auto* caption = eip->Header()->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_FALSE(eip->IsExpanded());
 }
 
 TEST_F(ParGenWindow, TabOrderFollowsSectionsAndTabPositions)
