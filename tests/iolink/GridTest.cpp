@@ -266,4 +266,27 @@ TEST(GridRowOperations, HeaderDoubleClickFitsTheColumnByTheOption)
     EXPECT_EQ(s.grid.ColWidth(2), wide);
 }
 
+// The row buttons act on the current row: clicking or double-clicking a
+// column header (to fit it) must not move the current cell or the selection.
+TEST(GridRowOperations, HeaderClicksLeaveTheCurrentCell)
+{
+    SmallGrid s;
+    int fitted = 0;
+    s.grid.onDblClickCell = [&](int col, int row) {
+        if (row == 0 && col == 3)
+            ++fitted;
+    };
+    s.grid.SetCurrentCell(2, 4);
+    QHeaderView* h = s.grid.horizontalHeader();
+    const QPoint headerPoint(h->sectionViewportPosition(2) + 20, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, headerPoint);
+    EXPECT_EQ(s.grid.Col(), 2);
+    EXPECT_EQ(s.grid.Row(), 4);
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, headerPoint);
+    EXPECT_EQ(fitted, 1);
+    EXPECT_EQ(s.grid.Col(), 2);
+    EXPECT_EQ(s.grid.Row(), 4);
+    EXPECT_EQ(s.grid.selectionModel()->selectedIndexes(), QModelIndexList({s.Index(2, 4)}));
+}
+
 }  // namespace

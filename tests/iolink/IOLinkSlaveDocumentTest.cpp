@@ -126,6 +126,10 @@ TEST(IOLinkSlaveReader, AppliesTheWindowRules)
          "<IOLinkSlave><Variables><row Enable=\"y \" Access=\"Read Write\"/></Variables></IOLinkSlave>", 0, padded},
         {"a comment child fills its row with defaults",
          "<IOLinkSlave><Variables><!--x--><row Index=\"70\"/></Variables></IOLinkSlave>", 1, noEnable},
+        {"line breaks and indentation between rows are not rows",
+         "<IOLinkSlave>\n  <Variables>\n    <row Enable=\"N\"/>\n    <row Index=\"70\"/>\n  </Variables>\n"
+         "</IOLinkSlave>\n",
+         1, noEnable},
         {"the root's name is not checked", "<Other><Variables><row Index=\"70\"/></Variables></Other>", 0, noEnable},
         {"a declaration first fills nothing",
          "<?xml version=\"1.0\"?><IOLinkSlave><Variables><row Enable=\"N\"/></Variables></IOLinkSlave>", 0, Empty15()},

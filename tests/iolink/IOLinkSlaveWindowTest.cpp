@@ -417,6 +417,26 @@ TEST_F(IOLinkSlaveWindow, OkWritesTheGridsAsTheDocument)
     EXPECT_EQ(File(), expected);
 }
 
+// OK pressed while a cell is still being edited: the typed text counts, and
+// a Length typed that way packs and fills its defaults before the checks.
+TEST_F(IOLinkSlaveWindow, OkTakesTheTextOfAnOpenCellEditor)
+{
+    Open();
+    Type(In(), 2, 1, QStringLiteral("I1"));
+    In()->SetCurrentCell(3, 1);
+    In()->edit(In()->currentIndex());
+    auto* edit = qobject_cast<QLineEdit*>(In()->indexWidget(In()->currentIndex()));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("8"));
+    Click("Btn_OK");
+    EXPECT_TRUE(dlg->Texts().isEmpty()) << dlg->LastText().toStdString();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(File().contains("<row Enable=\"Y\" Name=\"I1\" Length=\"8\" Gradient=\"1\" Offset=\"0\""
+                                " UnitCode=\"1000\" Position=\"0\" StartBit=\"0\""))
+        << File().constData();
+}
+
 TEST_F(IOLinkSlaveWindow, EveryShowingStartsFromTheFile)
 {
     WriteFile(kBaseline);

@@ -302,7 +302,9 @@ Grid::Grid(QWidget* parent, const char* name, int colCount, int dataRows)
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setFixedHeight(kRowHeight);
     h->setHighlightSections(false);
-    h->setSectionsClickable(true);
+    // A click on a column header must not select the column: that would
+    // move the current cell, the row the row operations act on.
+    h->setSectionsClickable(false);
     h->setStretchLastSection(false);
     // Fitting a column on a double click is the owner's choice (an option
     // of the program), not the header's.
