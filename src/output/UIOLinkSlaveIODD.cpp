@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <zlib.h>
 
 namespace {
@@ -65,7 +67,7 @@ QString AccessCode(const std::optional<QString>& text)
     return QString();
 }
 
-QList<TProcessData> ReadItems(const RawTable& table, QChar sep, int& totalBits)
+QList<TProcessData> ReadItems(const RawTable& table, QChar sep, qint64& totalBits)
 {
     QList<TProcessData> items;
     for (const RawRow& row : table.rows) {
@@ -102,7 +104,7 @@ private:
     QByteArray bytes_;
 };
 
-QString Num(int v)
+QString Num(qint64 v)
 {
     return QString::number(v);
 }
@@ -115,7 +117,7 @@ QString Q(const QString& s)
 // Rows 62..68 (input) and 74..80 (output): one record item per entry.
 void AddRecordItems(Lines& out, const QList<TProcessData>& items, const QString& textPrefix)
 {
-    int bitOffset = 0;
+    qint64 bitOffset = 0;
     for (qsizetype p = 0; p < items.size(); ++p) {
         const TProcessData& it = items[p];
         const QString id = QString::number(p);
@@ -191,7 +193,13 @@ IoddProject ReadIoddProject(const QString& parGenFile, const QString& ioLinkSlav
         p.outputs = ReadItems(raw.output, decimalSeparator, p.outputBits);
     }
     // The cycle time counts the bits as summed, before any rounding to octets.
-    MinCycleTimeCode(p.bitrate, p.inputBits, p.outputBits, p.minCycleTime);
+    // Totals beyond the integer range are far past the longest cycle time
+    // anyway, so clamping them changes nothing.
+    const auto clampBits = [](qint64 bits) {
+        return static_cast<int>(
+            std::clamp<qint64>(bits, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    MinCycleTimeCode(p.bitrate, clampBits(p.inputBits), clampBits(p.outputBits), p.minCycleTime);
     return p;
 }
 
@@ -201,7 +209,7 @@ QString IoddBaseName(const QDate& date)
            QStringLiteral("-IODD1.1");
 }
 
-int IoddPublishedBits(int bits)
+qint64 IoddPublishedBits(qint64 bits)
 {
     if (bits > 16 && bits % 8 != 0)
         return (bits / 8 + 1) * 8;
@@ -262,7 +270,22 @@ QString IoddEscape(const QString& text)
         case '"':
             s += QLatin1String("&quot;");
             break;
+        // Line breaks and tabs as references: raw, they would split the
+        // text line and be read back as blanks.
+        case '\t':
+            s += QLatin1String("&#9;");
+            break;
+        case '\n':
+            s += QLatin1String("&#10;");
+            break;
+        case '\r':
+            s += QLatin1String("&#13;");
+            break;
         default:
+            // Other control characters (and the two non-characters) cannot
+            // appear in an XML document in any form: left out.
+            if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+                break;
             s += c;
         }
     }

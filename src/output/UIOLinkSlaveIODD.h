@@ -39,8 +39,10 @@ struct IoddProject {
     QList<TVariable> variables;
     QList<TProcessData> inputs;
     QList<TProcessData> outputs;
-    int inputBits = 0;   // sum of the input items' lengths
-    int outputBits = 0;  // sum of the output items' lengths
+    // Sums of the items' lengths; wide enough that no document's lengths
+    // can overflow them.
+    qint64 inputBits = 0;
+    qint64 outputBits = 0;
     QString bitrate = QStringLiteral("COM1");
     int minCycleTime = 0;  // microseconds
 };
@@ -58,10 +60,11 @@ IoddProject ReadIoddProject(const QString& parGenFile, const QString& ioLinkSlav
 // "Talvex-GX40217-yyyymmdd-IODD1.1".
 QString IoddBaseName(const QDate& date);
 // A bit total as published: above 16 bits, whole octets.
-int IoddPublishedBits(int bits);
+qint64 IoddPublishedBits(qint64 bits);
 // A gradient in plain decimal notation with at most 15 significant digits.
 QString IoddGradientText(float value);
-// Attribute-safe text: &, <, > and " escaped.
+// Attribute-safe text: &, <, > and " escaped; tab, line feed and carriage
+// return as character references; other control characters left out.
 QString IoddEscape(const QString& text);
 // CRC-32 (IEEE 802.3) of the bytes.
 quint32 IoddCrc(const QByteArray& bytes);

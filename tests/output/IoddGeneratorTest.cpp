@@ -290,6 +290,27 @@ std::vector<EdgeCase> EdgeCases()
          {L("<Variable id=\"PAR_1\" accessRights=\"ro\"  index=\"100\" defaultValue=\"0\">"),
           L("<Text id=\"TN_par_1\" value=\"Last\"/>")},
          {L("PAR_2"), L("<ProcessDataIn"), L("M_Observe")}},
+        // Lengths of a hand-edited document may be far beyond what the
+        // editing window allows: the totals and offsets must not wrap.
+        {"HugeLengthsDoNotWrap",
+         {},
+         {Item(2000000000), Item(2000000000)},
+         {Item(2147483647)},
+         {L("<ProcessDataIn id=\"PD_IN\" bitLength=\"4000000000\">"),
+          L("<RecordItem subindex=\"2\" bitOffset=\"2000000000\">"),
+          L("<ProcessDataOut id=\"PD_OUT\" bitLength=\"2147483648\">"), L("minCycleTime=\"132800\"")},
+         {L("bitLength=\"-")}},
+        // A control character read from the project can be written neither
+        // raw nor as a reference; line breaks and tabs stay in the value as
+        // references, so that every text line stays one line.
+        {"ControlCharactersKeepTheDocumentWellFormed",
+         {FullVar(L("Name=\"a&#1;b&#10;c&#9;d&#xFFFE;\""))
+              .replace(L("Description=\"D\""), L("Description=\"x&#13;&#10;y\""))},
+         {},
+         {},
+         {L("\t\t\t<Text id=\"TN_par_0\" value=\"ab&#10;c&#9;d\"/>\r\n"),
+          L("\t\t\t<Text id=\"TD_par_0\" value=\"x&#13;&#10;y\"/>\r\n")},
+         {L("\x01")}},
         {"NamesAndDescriptionsEscaped",
          {FullVar(L("Name=\"A &amp; B &lt;C&gt; &quot;D&quot;\""))
               .replace(L("Description=\"D\""), L("Description=\"x&lt;y &amp;&amp; 'z'\""))},
@@ -401,8 +422,17 @@ TEST(IoddParts, GradientInPlainDecimalWith15SignificantDigits)
 
 TEST(IoddParts, BitTotalsAsPublished)
 {
-    const int cases[][2] = {{0, 0},   {1, 1},   {8, 8},   {12, 12}, {15, 15},
-                            {16, 16}, {17, 24}, {24, 24}, {25, 32}, {255, 256}};
+    const qint64 cases[][2] = {{0, 0},
+                               {1, 1},
+                               {8, 8},
+                               {12, 12},
+                               {15, 15},
+                               {16, 16},
+                               {17, 24},
+                               {24, 24},
+                               {25, 32},
+                               {255, 256},
+                               {2147483647, 2147483648}};
     for (const auto& c : cases)
         EXPECT_EQ(IoddPublishedBits(c[0]), c[1]) << c[0];
 }
@@ -414,6 +444,7 @@ TEST(IoddParts, NamesAndCrc)
     EXPECT_EQ(IoddCrc("123456789"), 3421780262u);
     EXPECT_EQ(IoddCrc(QByteArray()), 0u);
     EXPECT_EQ(S(IoddEscape(QStringLiteral("a&b<c>d\"e'f"))), "a&amp;b&lt;c&gt;d&quot;e'f");
+    EXPECT_EQ(S(IoddEscape(QString::fromUtf16(u"\t\n\r\x01\x1f\xfffe\xffff\xe9\x20ac"))), "&#9;&#10;&#13;\u00e9\u20ac");
 }
 
 // ---------------------------------------------------------------------------
