@@ -4,6 +4,8 @@
 #include "platform/os/Files.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <cstring>
+
 namespace {
 
 RawTable ReadTable(pugi::xml_node container, const char* const* attrs, int count)
@@ -15,6 +17,7 @@ RawTable ReadTable(pugi::xml_node container, const char* const* attrs, int count
     for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
         RawRow row;
         row.isElement = child.type() == pugi::node_element;
+        row.isRow = row.isElement && std::strcmp(child.name(), "row") == 0;
         row.attrs.resize(static_cast<size_t>(count));
         if (row.isElement)
             for (int a = 0; a < count; ++a)

@@ -57,6 +57,7 @@ enum ProcessDataAttr {
 struct RawRow {
     std::vector<std::optional<QString>> attrs;
     bool isElement = true;
+    bool isRow = true;  // an element named "row"
     const std::optional<QString>& at(int attr) const { return attrs[static_cast<size_t>(attr)]; }
 };
 

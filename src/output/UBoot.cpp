@@ -144,7 +144,17 @@ void TFBoot::Set_Lang()
 void TFBoot::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FormShow();
+    // Restored by the window system (after minimizing): not a new opening,
+    // so what the user typed and chose stays.
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TFBoot::done(int r)
+{
+    if (checking_)
+        closedDuringCheck_ = true;
+    QDialog::done(r);
 }
 
 void TFBoot::DockPanels()
@@ -254,6 +264,8 @@ bool TFBoot::Send_Ping()
         } while (ping_res == 0 && attempt.elapsed() <= kEchoTimeoutMs);
         if (ping_res == 1 && ++answered >= kRepliesNeeded)
             break;
+        if (closedDuringCheck_)
+            break;  // nobody waits for the outcome any more
         if (total.elapsed() > kCheckLimitMs)
             break;
     }
@@ -270,8 +282,15 @@ void TFBoot::Btn_UpdateClick()
         return;
     }
     checking_ = true;
+    closedDuringCheck_ = false;
     const bool answered = Send_Ping();
     checking_ = false;
+    const bool closed = closedDuringCheck_;
+    closedDuringCheck_ = false;
+    // The user left with "Exit without to do the Update": nothing is
+    // remembered, written or started, and no message follows.
+    if (closed)
+        return;
     if (!answered) {
         if (ping_res == 2)
             Dlg().Warning(this, Str(1636));

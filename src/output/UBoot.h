@@ -36,6 +36,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Cancel or the close box during the check: noted, so that the check's
+    // outcome starts nothing.
+    void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -64,5 +67,6 @@ private:
     ImageButton* Btn_Update;
 
     bool checking_ = false;  // a second press during the check is ignored
+    bool closedDuringCheck_ = false;
     Net::EchoClient::Result lastEcho_;
 };

@@ -68,11 +68,11 @@ int AttrInt(const std::optional<QString>& v)
     return v ? StrToIntDef(*v, 0) : 0;
 }
 
-// A row counts only when it has an Enable attribute that reads "Y" once
-// upper-cased (blanks around it are not forgiven here).
+// A row counts only when it is a "row" element with an Enable attribute
+// that reads "Y" once upper-cased (blanks around it are not forgiven here).
 bool RowEnabled(const RawRow& row, int enableAttr)
 {
-    if (!row.isElement)
+    if (!row.isRow)
         return false;
     const std::optional<QString>& e = row.at(enableAttr);
     return e && e->toUpper() == QLatin1String("Y");

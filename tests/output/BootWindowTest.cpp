@@ -145,6 +145,33 @@ TEST_F(BootWindow, OpeningRestoresTheRememberedChoices)
     EXPECT_TRUE(Child<QCheckBox>("CB_Update_Option_Read_Back")->isChecked());
 }
 
+TEST_F(BootWindow, RestoringFromMinimizedKeepsWhatTheUserChanged)
+{
+    DeviceIpAddress = QStringLiteral("192.168.2.205");
+    UpdateOptionIndex = 0;
+    UpdateReadBack = true;
+    Show();
+    SetAddress(QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("7"));
+    Child<QComboBox>("CB_Update_Options")->setCurrentIndex(2);
+    Child<QCheckBox>("CB_Update_Option_Read_Back")->setChecked(false);
+    // The window system hides and shows it again: that is no new opening.
+    boot->showMinimized();
+    QApplication::processEvents();
+    boot->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(Ip(1)->text() + QLatin1Char('.') + Ip(2)->text() + QLatin1Char('.') + Ip(3)->text() + QLatin1Char('.') +
+                  Ip(4)->text(),
+              QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(Child<QComboBox>("CB_Update_Options")->currentIndex(), 2);
+    EXPECT_FALSE(Child<QCheckBox>("CB_Update_Option_Read_Back")->isChecked());
+    // A real opening still restores the remembered choices.
+    boot->hide();
+    Show();
+    EXPECT_EQ(Ip(1)->text() + Ip(4)->text(), QStringLiteral("192205"));
+    EXPECT_EQ(Child<QComboBox>("CB_Update_Options")->currentIndex(), 0);
+    EXPECT_TRUE(Child<QCheckBox>("CB_Update_Option_Read_Back")->isChecked());
+}
+
 TEST_F(BootWindow, DotMovesToTheNextField)
 {
     Show();
@@ -199,6 +226,35 @@ TEST_F(BootWindow, UpdateAgainstLoopbackWritesTheJobAndStartsTheUpdater)
     const QByteArray job2 = UpdateJob::Compose({QStringLiteral(" 127.0.0.1"), 2, true, MasterDir, project});
     EXPECT_EQ(JobFile(), job2);
     EXPECT_EQ(UpdaterFixture::Record(dir.Path()), "args=0\n" + job2);
+}
+
+TEST_F(BootWindow, CancelDuringTheCheckStartsNothing)
+{
+    const QString why = EchoUnavailable();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(UpdaterFixture::Install(dir.Path()));
+    DeviceIpAddress = QStringLiteral("192.168.2.205");
+    UpdateOptionIndex = 0;
+    Show();
+    SetAddress(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"));
+    Child<QComboBox>("CB_Update_Options")->setCurrentIndex(1);
+    // "Cancel" pressed while the check pauses between its echo attempts.
+    QTimer::singleShot(0, boot.get(), [this] { Child<QPushButton>("Btn_Cancel")->click(); });
+    Child<QPushButton>("Btn_Update")->click();
+    EXPECT_FALSE(boot->isVisible());
+    EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->LastText().toStdString();
+    EXPECT_FALSE(JobFileExists());
+    EXPECT_TRUE(UpdaterFixture::Record(dir.Path()).isEmpty()) << "the updater is not started";
+    EXPECT_EQ(DeviceIpAddress, QStringLiteral("192.168.2.205"));
+    EXPECT_EQ(UpdateOptionIndex, 0);
+
+    // The next opening works as before.
+    Show();
+    SetAddress(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"));
+    Child<QPushButton>("Btn_Update")->click();
+    EXPECT_TRUE(JobFileExists());
+    EXPECT_FALSE(UpdaterFixture::Record(dir.Path()).isEmpty());
 }
 
 TEST_F(BootWindow, UpdaterMissingOrNotStartable)
@@ -295,6 +351,31 @@ TEST(BootWindowSilent, SilentDeviceIsNotFound)
     if (!o.skipReason.empty())
         GTEST_SKIP() << o.skipReason;
     EXPECT_TRUE(o.Passed("BootWindow.InnerSilentDevice")) << o.output;
+}
+
+TEST_F(BootWindow, InnerCancelSilentCheck)
+{
+    if (!EchoChild::InChild())
+        GTEST_SKIP() << "runs inside the namespace made by BootWindow.CancelEndsTheCheckOfASilentDevice";
+    ASSERT_TRUE(UpdaterFixture::Install(dir.Path()));
+    Show();
+    SetAddress(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"));
+    QTimer::singleShot(500, boot.get(), [this] { Child<QPushButton>("Btn_Cancel")->click(); });
+    QElapsedTimer t;
+    t.start();
+    Child<QPushButton>("Btn_Update")->click();
+    EXPECT_LT(t.elapsed(), 3000) << "the check does not go on for its full 5000 ms";
+    EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->LastText().toStdString();
+    EXPECT_FALSE(JobFileExists());
+}
+
+TEST(BootWindowSilent, CancelEndsTheCheckOfASilentDevice)
+{
+    const EchoChild::Outcome o =
+        EchoChild::RunInNamespace({"net.ipv4.icmp_echo_ignore_all=1"}, "BootWindow.InnerCancelSilentCheck");
+    if (!o.skipReason.empty())
+        GTEST_SKIP() << o.skipReason;
+    EXPECT_TRUE(o.Passed("BootWindow.InnerCancelSilentCheck")) << o.output;
 }
 
 TEST_F(BootWindow, InnerNoIcmpSockets)
