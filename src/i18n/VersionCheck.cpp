@@ -13,6 +13,7 @@ namespace {
 
 QString g_host = MakerHost;
 quint16 g_port = 80;
+bool g_busy = false;
 
 // The version reply is a few bytes; anything this large is not one.
 constexpr qsizetype kMaxReplyBytes = 64 * 1024;
@@ -85,6 +86,11 @@ quint16 VersionServerPort()
     return g_port;
 }
 
+bool VersionQueryRunning()
+{
+    return g_busy;
+}
+
 QByteArray VersionRequest()
 {
     QByteArray r =
@@ -100,11 +106,10 @@ QString QueryVersionText()
 {
     // The automatic check may fire while a manual one waits in its local loop;
     // one query at a time is enough.
-    static bool busy = false;
-    if (busy)
+    if (g_busy)
         return {};
-    busy = true;
-    const auto release = qScopeGuard([] { busy = false; });
+    g_busy = true;
+    const auto release = qScopeGuard([] { g_busy = false; });
 
     QTcpSocket sock;
     QEventLoop loop;

@@ -29,3 +29,5 @@ QByteArray VersionRequest();
 // The body of the server's reply; empty on any failure (no connection, time-out,
 // a status other than 2xx, a reply cut short or too large).
 QString QueryVersionText();
+// True while a query waits for the server (its local loop still runs timers).
+bool VersionQueryRunning();

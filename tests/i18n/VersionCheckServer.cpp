@@ -4,6 +4,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <future>
 #include <memory>
 
@@ -31,6 +32,10 @@ VersionCheckServer::VersionCheckServer(QByteArray response, Mode mode) : respons
                 const std::lock_guard<std::mutex> lock(mutex_);
                 requests_ << request;
             }
+            QElapsedTimer delay;
+            delay.start();
+            while (!stop_ && delay.elapsed() < delayMs_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (mode_ != Mode::Silent) {
                 s->write(response_);
                 while (s->bytesToWrite() > 0 && s->waitForBytesWritten(1000)) { }

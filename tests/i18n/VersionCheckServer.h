@@ -26,6 +26,8 @@ public:
     quint16 Port() const { return port_; }
     QList<QByteArray> Requests() const;
     int Connections() const { return connections_; }
+    // Wait this long after a request before answering it.
+    void SetReplyDelay(int ms) { delayMs_ = ms; }
 
     // A whole HTTP/1.0 response with a body.
     static QByteArray Http(int status, const QByteArray& body, const QByteArray& extraHeaders = {});
@@ -38,6 +40,7 @@ private:
     quint16 port_ = 0;
     std::atomic<bool> stop_ {false};
     std::atomic<int> connections_ {0};
+    std::atomic<int> delayMs_ {0};
     mutable std::mutex mutex_;
     QList<QByteArray> requests_;
     std::thread thread_;

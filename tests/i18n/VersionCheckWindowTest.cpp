@@ -150,4 +150,34 @@ TEST_F(VersionCheckWindow, TimerIsOffDuringItsOwnCheck)
     EXPECT_TRUE(timer->isActive());
 }
 
+// The periodic check comes due while a manual one waits for the server: it
+// must not pass the busy query off as "no update" and hide the link, but come
+// back later.
+TEST_F(VersionCheckWindow, TimerDuringAManualCheckWaitsItsTurn)
+{
+    Start();
+    QTimer* timer = Forms.KelvaneFirmWare->Timer_Update;
+    auto* link = Main<QLabel>(QStringLiteral("LL_Update"));
+    const VersionCheckServer server(VersionCheckServer::Http(200, "VER. 1.002"));
+    Use(server);
+    Forms.KelvaneFirmWare->Timer_UpdateTimer();
+    ASSERT_FALSE(link->isHidden());
+
+    VersionCheckServer slow(VersionCheckServer::Http(200, "VER. 1.002"));
+    slow.SetReplyDelay(400);
+    Use(slow);
+    timer->start(20);
+    Open();
+    ManualCheck();
+    EXPECT_EQ(Get<QLabel>(QStringLiteral("LL_Check_Update"))->textFormat(), Qt::RichText);
+    EXPECT_FALSE(link->isHidden()) << "the busy query is no answer";
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(slow.Requests().size(), 1);
+
+    // Its turn comes once the manual check is over.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timer->interval() == 7200000; }, 5000));
+    EXPECT_FALSE(link->isHidden());
+    EXPECT_EQ(slow.Requests().size(), 2);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 
 #include "app/Application.h"
+#include "i18n/VersionCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +12,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     KelvanApplication app(argc, argv);
+    // No test may ask the real version server: a closed port on loopback
+    // answers every check that a test does not point elsewhere.
+    SetVersionServer(QStringLiteral("127.0.0.1"), 9);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
