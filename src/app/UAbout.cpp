@@ -43,6 +43,8 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Look::Apply(this);
     setWindowTitle(QStringLiteral("About"));
+    // The size it shows with, so that it opens centred.
+    setFixedSize(425, 148);
 
     auto* image = new ClickLabel(this);
     image->setObjectName(QStringLiteral("Image2"));

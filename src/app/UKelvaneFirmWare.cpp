@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 
 int TFKelvaneFirmWare::StartProgramLimitMs = 150000;
@@ -135,6 +136,12 @@ void TFKelvaneFirmWare::FormCreate(const QString& exeDir)
 
     Line(this, "Shape1", QRect(10, Btn_CreateBin->y() + 51, 674, 1), false);
     setFixedSize(694, Btn_CreateBin->y() + 152);
+    // Centred on the screen, as the window opens the first time.
+    if (const QScreen* s = screen()) {
+        QRect centred = rect();
+        centred.moveCenter(s->availableGeometry().center());
+        setGeometry(centred);
+    }
 
     LL_Update = new QLabel(this);
     LL_Update->setObjectName(QStringLiteral("LL_Update"));
@@ -328,6 +335,11 @@ void TFKelvaneFirmWare::ApplyTimerRule()
 
 void TFKelvaneFirmWare::Timer_UpdateTimer()
 {
+    // A manual check from the options window is waiting for the server; its
+    // failure to start a second query says nothing about updates. The timer
+    // keeps running and comes back.
+    if (VersionQueryRunning())
+        return;
     Timer_Update->stop();
     if (Check_Version()) {
         LL_Update->setText(LinkCaption(Str(19)));

@@ -201,7 +201,7 @@ bool StrToFloatSep(const QString& text, QChar separator, float& value)
 
 int BaudRateCode(const QString& text)
 {
-    const QString t = text.trimmed();
+    const QString t = TrimLow(text);
     if (t == QLatin1String("COM2"))
         return 2;
     if (t == QLatin1String("COM3"))
@@ -220,7 +220,7 @@ qint64 CeilDiv(qint64 a, qint64 b)
 
 quint8 MinCycleTimeCode(const QString& rate, int inputBits, int outputBits, int& micros)
 {
-    const QString r = rate.toUpper().trimmed();
+    const QString r = TrimLow(rate.toUpper());
     qint64 bitNs = 208330;
     if (r == QLatin1String("COM2"))
         bitNs = 26040;
@@ -278,14 +278,14 @@ bool ByteText(const QString& s)
 
 bool SplitIPv4(const QString& text, QString& p1, QString& p2, QString& p3, QString& p4)
 {
-    QString s = text.trimmed();
+    QString s = TrimLow(text);
     QString* parts[3] = {&p1, &p2, &p3};
     for (QString* p : parts) {
         const qsizetype dot = s.indexOf(QLatin1Char('.'));
         if (dot < 0)
             return false;
-        *p = s.left(dot).trimmed();
-        s = s.mid(dot + 1).trimmed();
+        *p = TrimLow(s.left(dot));
+        s = TrimLow(s.mid(dot + 1));
     }
     p4 = s;
     return ByteText(p1) && ByteText(p2) && ByteText(p3) && ByteText(p4);

@@ -7,6 +7,7 @@
 #include "projects/Projects.h"
 
 #include <QLineEdit>
+#include <QShowEvent>
 
 TFNew_Project::TFNew_Project(QWidget* parent) : QDialog(parent)
 {
@@ -49,7 +50,10 @@ void TFNew_Project::Set_Lang()
 void TFNew_Project::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FormShow();
+    // Shown again by the window system (restored after minimising): not a
+    // new opening, so what the user typed or chose stays.
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void TFNew_Project::FormShow()

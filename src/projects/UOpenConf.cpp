@@ -6,6 +6,7 @@
 #include "projects/Projects.h"
 
 #include <QListWidget>
+#include <QShowEvent>
 
 TFOpenConf::TFOpenConf(QWidget* parent) : QDialog(parent)
 {
@@ -37,7 +38,7 @@ void TFOpenConf::resizeEvent(QResizeEvent* e)
     P_Button->setGeometry(0, height() - Look::kButtonBandHeight, width(), Look::kButtonBandHeight);
     Btn_Cancel->move(width() - 16 - 110, 6);
     Btn_OK->move(width() - 16 - 110 - 8 - 110, 6);
-    ListBox1->setGeometry(16, 94, qMax(50, width() - 32), qMax(30, height() - Look::kButtonBandHeight - 94 - 8));
+    ListBox1->setGeometry(16, 94, qMax(50, width() - 32), qMax(30, height() - Look::kButtonBandHeight - 94));
     if (QWidget* band = findChild<QWidget*>(QStringLiteral("P_Title")))
         band->resize(width(), Look::kTitleHeight);
 }
@@ -69,7 +70,10 @@ int TFOpenConf::Search_Open_Conf(const QString& snc) const
 void TFOpenConf::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FormShow();
+    // Shown again by the window system (restored after minimising): not a
+    // new opening, so what the user typed or chose stays.
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void TFOpenConf::FormShow()

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -295,6 +296,96 @@ TEST_F(MainWindow, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn)
     ASSERT_EQ(dialogs->shown.size(), 1);
     EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("error"));
     EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("/x/ParGen.xml: line 1: bad"));
+}
+
+// Distance between two points, in pixels along the longer axis.
+int Off(QPoint a, QPoint b)
+{
+    return qMax(qAbs(a.x() - b.x()), qAbs(a.y() - b.y()));
+}
+
+TEST_F(MainWindow, WindowsOpenCentred)
+{
+    Start();
+    main->show();
+    const QPoint screenCentre = main->screen()->availableGeometry().center();
+    EXPECT_LE(Off(main->geometry().center(), screenCentre), 1) << main->geometry().x() << "," << main->geometry().y();
+
+    // The dialogs open centred over the main window, at the size they show with.
+    for (const char* button : {"Btn_Info", "Btn_New", "Btn_Open"}) {
+        QRect shown;
+        WhenModal([&](QWidget* d) {
+            shown = d->geometry();
+            static_cast<QDialog*>(d)->reject();
+        });
+        Click(button);
+        EXPECT_LE(Off(shown.center(), main->geometry().center()), 1)
+            << button << " at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    }
+}
+
+TEST_F(MainWindow, OpenListFillsDownToTheButtonPanel)
+{
+    Start();
+    for (const QSize size : {QSize(377, 351), QSize(500, 420)}) {
+        QRect list, panel;
+        WhenModal([&](QWidget* d) {
+            d->resize(size);
+            list = d->findChild<QWidget*>(QStringLiteral("ListBox1"))->geometry();
+            panel = d->findChild<QWidget*>(QStringLiteral("P_Button"))->geometry();
+            static_cast<QDialog*>(d)->reject();
+        });
+        Click("Btn_Open");
+        EXPECT_EQ(list.topLeft(), QPoint(16, 94));
+        EXPECT_EQ(list.bottom() + 1, panel.top()) << size.width();
+        EXPECT_EQ(panel.bottom() + 1, size.height());
+    }
+}
+
+// The window system hiding and showing a dialog again (minimised and
+// restored) is no new opening: what the user typed or chose stays.
+TEST_F(MainWindow, RestoringADialogKeepsWhatTheUserDid)
+{
+    QDir().mkpath(dir.File(QStringLiteral("PROJECTS/one")));
+    QDir().mkpath(dir.File(QStringLiteral("PROJECTS/two")));
+    Start();
+    const auto restore = [](QWidget* d) {
+        d->showMinimized();
+        QApplication::processEvents();
+        d->showNormal();
+        QApplication::processEvents();
+    };
+    QString typed;
+    WhenModal([&](QWidget* d) {
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("E_New_Proj"));
+        edit->setText(QStringLiteral("Half typed"));
+        restore(d);
+        typed = edit->text();
+        static_cast<QDialog*>(d)->reject();
+    });
+    Click("Btn_New");
+    EXPECT_EQ(typed, QStringLiteral("Half typed"));
+
+    QString chosen, shownAfter;
+    WhenModal([&](QWidget* d) {
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+        list->setCurrentRow(1);
+        chosen = list->currentItem()->text();
+        restore(d);
+        shownAfter = list->currentItem()->text();
+        d->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+    });
+    Click("Btn_Open");
+    EXPECT_EQ(shownAfter, chosen);
+    EXPECT_EQ(ActiveProjectName, chosen);
+
+    // A real opening still starts afresh.
+    WhenModal([&](QWidget* d) {
+        typed = d->findChild<QLineEdit*>(QStringLiteral("E_New_Proj"))->text();
+        static_cast<QDialog*>(d)->reject();
+    });
+    Click("Btn_New");
+    EXPECT_TRUE(typed.isEmpty());
 }
 
 }  // namespace

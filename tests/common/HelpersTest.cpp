@@ -147,6 +147,33 @@ TEST(MinCycleTimeCode, RangeEdgesByFrameTime)
     EXPECT_EQ(MinCycleTimeCode(QStringLiteral("COM2"), 9, 0, a), MinCycleTimeCode(QStringLiteral("COM2"), 16, 0, b));
 }
 
+// The rate and address texts are trimmed as the platform's text functions
+// trim: every character up to code 32 (control characters too) goes, other
+// spacing such as a no-break space stays and makes the text different.
+TEST(Trimming, ControlCharactersGoOtherSpacesStay)
+{
+    const QString nbsp(QChar(0x00A0));
+    EXPECT_EQ(BaudRateCode(QStringLiteral("\x01"
+                                          "COM3\x1F")),
+              3);
+    EXPECT_EQ(BaudRateCode(QStringLiteral("COM2") + nbsp), 1);
+    int micros = 0;
+    EXPECT_EQ(MinCycleTimeCode(QStringLiteral("\x02"
+                                              "com3\x03"),
+                               0, 0, micros),
+              4);
+    EXPECT_EQ(MinCycleTimeCode(nbsp + QStringLiteral("COM3"), 0, 0, micros), 0x50);
+
+    QString p[4];
+    EXPECT_TRUE(SplitIPv4(QStringLiteral("\x01"
+                                         "10\x02.0.0.1\x1F"),
+                          p[0], p[1], p[2], p[3]));
+    EXPECT_EQ(p[0], QStringLiteral("10"));
+    EXPECT_EQ(p[3], QStringLiteral("1"));
+    EXPECT_FALSE(SplitIPv4(QStringLiteral("10.0.0.1") + nbsp, p[0], p[1], p[2], p[3]));
+    EXPECT_EQ(p[3], QStringLiteral("1") + nbsp);
+}
+
 struct IpCase {
     const char* text;
     bool ok;
