@@ -15,6 +15,7 @@
 #include "platform/os/StartProgram.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowLook.h"
+#include "projects/Projects.h"
 #include "projects/UNew_Project.h"
 #include "projects/UOpenConf.h"
 #include "settings/Settings.h"
@@ -184,9 +185,10 @@ void TFKelvaneFirmWare::FormCreate(const QString& exeDir)
     // 8.
     LoadLanguage();
 
-    // 9. The remembered project opens again if its folder still exists.
+    // 9. The remembered project opens again if its folder still exists (a
+    // hand-edited name such as ".." opens nothing outside PROJECTS).
     const QString remembered = Files::Join(ProjectsDir, ActiveProjectName);
-    if (!ActiveProjectName.isEmpty() && Files::DirExists(remembered))
+    if (Projects::UsableName(ActiveProjectName) && Files::DirExists(remembered))
         ActiveProjectDir = remembered;
     else
         ActiveProjectDir.clear();

@@ -17,21 +17,27 @@ QString UpperAscii(const QString& s)
     return out;
 }
 
-// A name that would place the folder outside PROJECTS, or inside another
-// project, is not a project name.
-bool LeavesProjects(const QString& name)
-{
-    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".") ||
-           name == QLatin1String("..") || name.contains(QChar(0));
-}
-
 }  // namespace
+
+bool UsableName(const QString& name)
+{
+    // A name that would place the folder outside PROJECTS, or inside another
+    // project, is no project name; neither is one with control characters,
+    // which the settings file cannot hold.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name)
+        if (c.unicode() < 32)
+            return false;
+    return true;
+}
 
 CreateResult Create(const QString& name)
 {
     if (name.isEmpty())
         return CreateResult::EmptyName;
-    if (LeavesProjects(name))
+    if (!UsableName(name))
         return CreateResult::NotCreated;
     const QString dir = Files::Join(ProjectsDir, name);
     if (Files::DirExists(dir))

@@ -14,6 +14,10 @@ enum class CreateResult {
                     // would leave PROJECTS ("/", "\", "." or "..")
 };
 
+// False for a name that cannot be a project folder under PROJECTS: empty,
+// with "/" or "\", "." or "..", or with control characters.
+bool UsableName(const QString& name);
+
 // Creates ProjectsDir/<name> and its "bin" folder; on success opens it
 // (ActiveProjectName, ActiveProjectDir, document paths).
 CreateResult Create(const QString& name);

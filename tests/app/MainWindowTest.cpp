@@ -218,6 +218,20 @@ TEST_F(MainWindow, RememberedProjectGoneIsNotOpenedButKept)
     EXPECT_TRUE(dir.Read(QStringLiteral("Kelvan.xml")).contains("<projectname>Gone</projectname>"));
 }
 
+TEST_F(MainWindow, RememberedNameOutsideProjectsOpensNothing)
+{
+    for (const char* name : {"..", ".", "../MASTER"}) {
+        dir.Write(QStringLiteral("Kelvan.xml"), QByteArray("<Conf_Settings><lastproj><projectname>") + name +
+                                                    "</projectname></lastproj></Conf_Settings>");
+        QDir().mkpath(dir.File(QStringLiteral("PROJECTS")));
+        QDir().mkpath(dir.File(QStringLiteral("MASTER")));
+        Start();
+        EXPECT_FALSE(ProjectOpen()) << name;
+        EXPECT_EQ(Label("L_Name_Conf"), QStringLiteral("None Configuration Opened ")) << name;
+        DestroyForms();
+    }
+}
+
 TEST_F(MainWindow, RememberedProjectIsReopened)
 {
     QDir().mkpath(dir.File(QStringLiteral("PROJECTS/Kept")));

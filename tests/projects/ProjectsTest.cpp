@@ -29,10 +29,11 @@ TEST(Projects, RefusedNamesCreateNothingAndKeepTheOpenProject)
         CreateResult result;
         int entry;
     } cases[] = {
-        {"", CreateResult::EmptyName, 107},      {"Existing", CreateResult::AlreadyExists, 106},
-        {"..", CreateResult::NotCreated, 105},   {".", CreateResult::NotCreated, 105},
-        {"a/b", CreateResult::NotCreated, 105},  {"../outside", CreateResult::NotCreated, 105},
-        {"a\\b", CreateResult::NotCreated, 105}, {"/abs", CreateResult::NotCreated, 105},
+        {"", CreateResult::EmptyName, 107},           {"Existing", CreateResult::AlreadyExists, 106},
+        {"..", CreateResult::NotCreated, 105},        {".", CreateResult::NotCreated, 105},
+        {"a/b", CreateResult::NotCreated, 105},       {"../outside", CreateResult::NotCreated, 105},
+        {"a\\b", CreateResult::NotCreated, 105},      {"/abs", CreateResult::NotCreated, 105},
+        {"tab\tname", CreateResult::NotCreated, 105}, {"ctrl\x01", CreateResult::NotCreated, 105},
     };
     for (const Case& c : cases) {
         TempExeDir dir;
