@@ -8,7 +8,10 @@
 #include "support/TempExeDir.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <csignal>
 #include <memory>
@@ -75,6 +78,24 @@ TEST_F(StartProgram, LongRunnerIsLeftRunningWhenTheLimitPasses)
     ASSERT_GT(run.pid, 0);
     EXPECT_EQ(::kill(static_cast<pid_t>(run.pid), 0), 0) << "still running";
     UpdaterFixture::Kill(run.pid);
+}
+
+TEST_F(StartProgram, ARunnerLeftBehindIsCollectedWhenItEnds)
+{
+    ASSERT_TRUE(UpdaterFixture::Install(dir.Path()));
+    dir.Write(QStringLiteral("updater_sleep_ms"), "700");
+    TFKelvaneFirmWare::StartProgramLimitMs = 200;
+    EXPECT_TRUE(main->Start_Program(Updater(), QString(), false));
+    const Os::LastRun run = Os::LastStart();
+    ASSERT_TRUE(run.started);
+    EXPECT_FALSE(run.ended);
+    // Once it has ended it leaves no finished entry behind: the pid is gone.
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+        QThread::msleep(10);
+        gone = ::kill(static_cast<pid_t>(run.pid), 0) != 0 && errno == ESRCH;
+    }
+    EXPECT_TRUE(gone);
 }
 
 }  // namespace

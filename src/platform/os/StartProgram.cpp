@@ -102,8 +102,15 @@ bool StartProgramAndWait(const QString& program, const QString& parameter, int l
         }
         if (r < 0 && errno != EINTR)
             break;
-        if (Clock::now() - start >= std::chrono::milliseconds(limitMs))
-            break;  // left running
+        if (Clock::now() - start >= std::chrono::milliseconds(limitMs)) {
+            // Left running; collect it whenever it ends, so that it does not
+            // stay behind as a finished entry until the program exits.
+            std::thread([pid] {
+                int st = 0;
+                ::waitpid(pid, &st, 0);
+            }).detach();
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
