@@ -101,6 +101,7 @@ void TFAbout::FormShow()
     for (QLabel* l : {Label2, Label9, Label10, Label12})
         l->adjustSize();
     setFixedSize(425, 148);
+    Look::KeepInside(findChild<QLabel*>(QStringLiteral("Label4")));
 }
 
 void TFAbout::Label4Click()

@@ -137,6 +137,8 @@ void TFKelvaneFirmWare::FormCreate(const QString& exeDir)
 
     Line(this, "Shape1", QRect(10, Btn_CreateBin->y() + 51, 674, 1), false);
     setFixedSize(694, Btn_CreateBin->y() + 152);
+    talvex->adjustSize();
+    Look::KeepInside(talvex);
     // Centred on the screen, as the window opens the first time.
     if (const QScreen* s = screen()) {
         QRect centred = rect();

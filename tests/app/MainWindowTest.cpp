@@ -93,6 +93,10 @@ TEST_F(MainWindow, FirstStartInAnEmptyFolder)
     EXPECT_EQ(Child<QPushButton>(main, "Btn_Opz")->toolTip(), QStringLiteral("Options"));
     EXPECT_FALSE(Child<QLabel>(main, "L_Step_6")->isVisibleTo(main));
     EXPECT_TRUE(Child<QLabel>(main, "L_Step_5")->isVisibleTo(main));
+    // The web address stays inside the window whatever the font.
+    const QLabel* talvex = Child<QLabel>(main, "L_Talvex");
+    EXPECT_LE(talvex->geometry().right(), main->width());
+    EXPECT_EQ(talvex->y(), 304);
 }
 
 TEST_F(MainWindow, StepsNeedAnOpenProject)
@@ -289,8 +293,11 @@ TEST_F(MainWindow, AboutBoxAndHomePage)
     Start();
     const auto previous = Os::SetUrlOpener(&RecordUrl);
     QString code, version, size;
+    bool linkInside = false;
     WhenModal([&](QWidget* d) {
         code = d->findChild<QLabel*>(QStringLiteral("Label9"))->text();
+        const QLabel* link = d->findChild<QLabel*>(QStringLiteral("Label4"));
+        linkInside = link->geometry().right() <= d->width();
         version = d->findChild<QLabel*>(QStringLiteral("Label10"))->text();
         static_cast<TFAbout*>(d)->Label4Click();
         d->findChild<QPushButton*>(QStringLiteral("LbButton1"))->click();
@@ -298,6 +305,7 @@ TEST_F(MainWindow, AboutBoxAndHomePage)
     Click("Btn_Info");
     Os::SetUrlOpener(previous);
     EXPECT_EQ(code, QStringLiteral("CX40217"));
+    EXPECT_TRUE(linkInside);
     EXPECT_EQ(version, QStringLiteral("1.000"));
     EXPECT_EQ(g_opened, QStringLiteral("http://www.talvex.example/HOME/default.asp?frompg=CX40217"));
 }

@@ -29,6 +29,16 @@ void Apply(QWidget* window)
     window->setFont(BaseFont());
 }
 
+void KeepInside(QWidget* w, int margin)
+{
+    const QWidget* parent = w->parentWidget();
+    if (parent == nullptr)
+        return;
+    const int overflow = w->x() + w->width() - (parent->width() - margin);
+    if (overflow > 0)
+        w->move(qMax(0, w->x() - overflow), w->y());
+}
+
 QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, bool bold)
 {
     auto* l = new QLabel(parent);

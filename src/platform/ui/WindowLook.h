@@ -30,6 +30,11 @@ QLabel* TitleDesc(QWidget* window);
 // The button band `P_Button` across the bottom, 40 high.
 QWidget* AddButtonBand(QWidget* window);
 
+// Moves a widget left, if need be, so that it ends inside its parent (the
+// web address labels are longer in the fonts found here than the layout's
+// places allow).
+void KeepInside(QWidget* w, int margin = 6);
+
 // A label of the window's grey colour; bold when asked.
 QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, bool bold = false);
 
