@@ -237,6 +237,8 @@ void TFKelvaneFirmWare::Set_Lang()
     Btn_IOLink_IODD->setText(Str(26));
     Btn_IOLink_IODD->setToolTip(Str(27));
     ShowProjectLabels();
+    // The message boxes' own words follow the language too.
+    Dlg().SetWords({Str(1506), Str(1507), Str(1508), Str(1509), Str(1510), Str(1511), Str(1512)});
 }
 
 void TFKelvaneFirmWare::Btn_Click(QObject* Sender)

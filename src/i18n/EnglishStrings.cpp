@@ -165,6 +165,13 @@ constexpr EnglishEntry kEnglish[] = {
     {1503, "File already exists. Do you want to overwrite it?"},
     {1504, "Files already exist. Do you want to overwrite them?"},
     {1505, "File already exists. Do you want to overwrite?"},
+    {1506, "Error"},
+    {1507, "Warning"},
+    {1508, "Information"},
+    {1509, "Confirm"},
+    {1510, "Yes"},
+    {1511, "No"},
+    {1512, "OK"},
 
     // Device update window
     {1600, "Update Device by Serial"},

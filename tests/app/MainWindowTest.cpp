@@ -5,6 +5,8 @@
 #include "i18n/ULanguage.h"
 #include "platform/Errors.h"
 #include "platform/os/StartProgram.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WidgetDialogs.h"
 #include "projects/UNew_Project.h"
 #include "projects/UOpenConf.h"
 #include "support/Modal.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -408,6 +411,31 @@ TEST_F(MainWindow, RestoringADialogKeepsWhatTheUserDid)
     });
     Click("Btn_New");
     EXPECT_TRUE(typed.isEmpty());
+}
+
+TEST_F(MainWindow, MessageBoxesSpeakTheLanguageInUse)
+{
+    Start();
+    EXPECT_EQ(Dlg().Words().yes, QStringLiteral("Yes"));
+    EXPECT_EQ(Dlg().Words().error, QStringLiteral("Error"));
+    StringTable[1506] = QStringLiteral("Errore");
+    StringTable[1510] = QStringLiteral("S\u00EC");
+    main->Change_Language();
+    EXPECT_EQ(Dlg().Words().error, QStringLiteral("Errore"));
+    EXPECT_EQ(Dlg().Words().yes, QStringLiteral("S\u00EC"));
+
+    // The real boxes carry those words (built, not shown).
+    WidgetDialogs real;
+    real.SetWords(Dlg().Words());
+    const auto question = real.MakeBox(nullptr, QMessageBox::Question, QStringLiteral("q?"));
+    EXPECT_EQ(question->windowTitle(), QStringLiteral("Confirm"));
+    EXPECT_EQ(question->button(QMessageBox::Yes)->text(), QStringLiteral("S\u00EC"));
+    EXPECT_EQ(question->button(QMessageBox::No)->text(), QStringLiteral("No"));
+    EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
+    const auto error = real.MakeBox(nullptr, QMessageBox::Critical, QStringLiteral("e"));
+    EXPECT_EQ(error->windowTitle(), QStringLiteral("Errore"));
+    EXPECT_EQ(error->text(), QStringLiteral("e"));
+    EXPECT_EQ(error->button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
 }
 
 }  // namespace

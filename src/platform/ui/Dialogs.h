@@ -5,6 +5,17 @@
 
 class QWidget;
 
+// The words of the message boxes themselves, in the language in use.
+struct DialogWords {
+    QString error = QStringLiteral("Error");
+    QString warning = QStringLiteral("Warning");
+    QString information = QStringLiteral("Information");
+    QString confirm = QStringLiteral("Confirm");
+    QString yes = QStringLiteral("Yes");
+    QString no = QStringLiteral("No");
+    QString ok = QStringLiteral("OK");
+};
+
 // Every message box and file dialog goes through this one service, so that
 // tests can replace it with a scripted one that records the texts and gives
 // the answers.
@@ -21,6 +32,12 @@ public:
     virtual bool Question(QWidget* parent, const QString& text) = 0;
     // Folder picker starting at a folder; empty when cancelled.
     virtual QString PickFolder(QWidget* parent, const QString& title, const QString& startDir) = 0;
+    // Titles and button texts of the boxes, set again at each language change.
+    virtual void SetWords(const DialogWords& words) { words_ = words; }
+    const DialogWords& Words() const { return words_; }
+
+private:
+    DialogWords words_;
 };
 
 // The service in use. Until one is installed, every call is answered as a

@@ -1,28 +1,48 @@
 #include "platform/ui/WidgetDialogs.h"
 
-#include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QPushButton>
+
+std::unique_ptr<QMessageBox> WidgetDialogs::MakeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) const
+{
+    const DialogWords& w = Words();
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(icon);
+    box->setText(text);
+    if (icon == QMessageBox::Question) {
+        box->setWindowTitle(w.confirm);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::No);
+        box->button(QMessageBox::Yes)->setText(w.yes);
+        box->button(QMessageBox::No)->setText(w.no);
+    } else {
+        box->setWindowTitle(icon == QMessageBox::Critical  ? w.error
+                            : icon == QMessageBox::Warning ? w.warning
+                                                           : w.information);
+        box->setStandardButtons(QMessageBox::Ok);
+        box->button(QMessageBox::Ok)->setText(w.ok);
+    }
+    return box;
+}
 
 void WidgetDialogs::Error(QWidget* parent, const QString& text)
 {
-    QMessageBox::critical(parent, QStringLiteral("Error"), text, QMessageBox::Ok);
+    MakeBox(parent, QMessageBox::Critical, text)->exec();
 }
 
 void WidgetDialogs::Warning(QWidget* parent, const QString& text)
 {
-    QMessageBox::warning(parent, QStringLiteral("Warning"), text, QMessageBox::Ok);
+    MakeBox(parent, QMessageBox::Warning, text)->exec();
 }
 
 void WidgetDialogs::Information(QWidget* parent, const QString& text)
 {
-    QMessageBox::information(parent, QStringLiteral("Information"), text, QMessageBox::Ok);
+    MakeBox(parent, QMessageBox::Information, text)->exec();
 }
 
 bool WidgetDialogs::Question(QWidget* parent, const QString& text)
 {
-    return QMessageBox::question(parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return MakeBox(parent, QMessageBox::Question, text)->exec() == QMessageBox::Yes;
 }
 
 QString WidgetDialogs::PickFolder(QWidget* parent, const QString& title, const QString& startDir)
