@@ -4,6 +4,7 @@
 #include "common/UComon.h"
 #include "output/USaveBincc.h"
 #include "platform/Errors.h"
+#include "support/CliCapture.h"
 #include "support/TempExeDir.h"
 
 #include <QDir>
@@ -426,27 +427,10 @@ TEST_F(BankCompiler, OlderFilesAreReplacedWhole)
 
 // --- kelvan-cli compile / inspect ------------------------------------------
 
-class BankCli : public ::testing::Test {
+class BankCli : public ::testing::Test, protected CliCapture {
 protected:
-    void SetUp() override
-    {
-        CliOut().setString(&out);
-        CliErr().setString(&err);
-    }
-    void TearDown() override
-    {
-        CliOut().setDevice(nullptr);
-        CliErr().setDevice(nullptr);
-    }
-    int Run(const QStringList& args)
-    {
-        out.clear();
-        err.clear();
-        return RunCli(args, dir.Path());
-    }
+    int Run(const QStringList& args) { return CliCapture::Run(args, dir.Path()); }
     TempExeDir dir;
-    QString out;
-    QString err;
 };
 
 TEST_F(BankCli, CompileWritesWhatTheButtonWrites)

@@ -5,6 +5,7 @@
 #include "output/UpdateJob.h"
 #include "platform/Errors.h"
 #include "platform/xml/XmlDocument.h"
+#include "support/CliCapture.h"
 #include "support/TempExeDir.h"
 
 #include <QDir>
@@ -106,26 +107,9 @@ TEST_F(JobFile, BuildEmptiesTheDocumentFirst)
     EXPECT_EQ(xml.ToBytes(), Expected({1, false, "2.2.2.2"}));
 }
 
-class JobCli : public JobFile {
+class JobCli : public JobFile, protected CliCapture {
 protected:
-    void SetUp() override
-    {
-        CliOut().setString(&out);
-        CliErr().setString(&err);
-    }
-    void TearDown() override
-    {
-        CliOut().setDevice(nullptr);
-        CliErr().setDevice(nullptr);
-    }
-    int Run(const QStringList& args)
-    {
-        out.clear();
-        err.clear();
-        return RunCli(args, dir.Path());
-    }
-    QString out;
-    QString err;
+    int Run(const QStringList& args) { return CliCapture::Run(args, dir.Path()); }
 };
 
 TEST_F(JobCli, WritesTheJobBesideTheProgram)
