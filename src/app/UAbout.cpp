@@ -21,20 +21,6 @@ QLabel* Text(QWidget* parent, const char* name, int x, int y, const QString& tex
     return l;
 }
 
-// A label that reports clicks.
-class ClickLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && onClick)
-            onClick();
-    }
-};
-
 }  // namespace
 
 TFAbout::TFAbout(QWidget* parent) : QDialog(parent)

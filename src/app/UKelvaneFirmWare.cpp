@@ -34,19 +34,6 @@ namespace {
 constexpr int kFirstCheckMs = 60000;
 constexpr int kCheckIntervalMs = 7200000;
 
-class ClickableLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && onClick)
-            onClick();
-    }
-};
-
 QFrame* Line(QWidget* parent, const char* name, QRect r, bool box)
 {
     auto* f = new QFrame(parent);
@@ -121,7 +108,7 @@ void TFKelvaneFirmWare::FormCreate(const QString& exeDir)
     Btn_CreateBin = StepButton("Btn_CreateBin", 80, 288);
     Btn_CreateBin->setIcon(Look::Icon(Look::Picture::Update, 28));
 
-    auto* talvex = new ClickableLabel(this);
+    auto* talvex = new ClickLabel(this);
     talvex->setObjectName(QStringLiteral("L_Talvex"));
     talvex->setText(MakerWebAddress);
     talvex->setCursor(Qt::PointingHandCursor);

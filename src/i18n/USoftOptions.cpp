@@ -28,21 +28,6 @@ constexpr int kClientWidth = 509;
 constexpr int kClientHeight = 373;
 constexpr int kFlagSize = 48;
 
-// The picture and the name of a language slot both answer a click.
-class SlotLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
-            onClick();
-        QLabel::mouseReleaseEvent(e);
-    }
-};
-
 QCheckBox* CheckBox(QWidget* parent, const char* name, int left, int top)
 {
     auto* c = new QCheckBox(parent);
@@ -104,13 +89,13 @@ void TFSoftOptions::FormCreate()
     for (int s = 1; s <= kLanguagesPerPage; ++s) {
         const int left = s <= 3 ? 40 : 270;
         const int top = 34 + ((s - 1) % 3) * 54;
-        auto* picture = new SlotLabel(TS_Language);
+        auto* picture = new ClickLabel(TS_Language);
         picture->setObjectName(QStringLiteral("Img_Lang%1").arg(s));
         picture->setGeometry(left, top, kFlagSize, kFlagSize);
         picture->setAlignment(Qt::AlignCenter);
         picture->setCursor(Qt::PointingHandCursor);
         picture->onClick = [this, s] { LangClick(s); };
-        auto* name = new SlotLabel(TS_Language);
+        auto* name = new ClickLabel(TS_Language);
         name->setObjectName(QStringLiteral("L_Lang%1").arg(s));
         name->setGeometry(left + kFlagSize + 8, top + 16, 160, 16);
         name->setCursor(Qt::PointingHandCursor);

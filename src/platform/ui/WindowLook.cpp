@@ -1,6 +1,7 @@
 #include "platform/ui/WindowLook.h"
 
 #include <QFontDatabase>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -213,4 +214,11 @@ ImageButton::ImageButton(QWidget* parent, const char* name, Look::Picture pictur
                                  "QPushButton:hover { background: rgb(255,236,205); border-color: rgb(255,128,0); }"
                                  "QPushButton:pressed { background: rgb(255,128,0); color: white; }"
                                  "QPushButton:disabled { color: rgb(160,160,160); }"));
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
+        onClick();
+    QLabel::mouseReleaseEvent(e);
 }

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
+
 // The look shared by every window: background, font, title band, button
 // band and image buttons.
 namespace Look {
@@ -62,6 +64,16 @@ QIcon Icon(Picture p, int size = 24);
 QPixmap Logo(int w, int h);
 
 }  // namespace Look
+
+// A label that reports a left click: pressed and released on it.
+class ClickLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
 
 // A push button with a picture beside its caption, highlighted while the
 // mouse is over it and orange while pressed.
