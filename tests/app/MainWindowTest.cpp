@@ -42,9 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        // Close any modal left behind by a failing test before the windows go.
-        while (QWidget* w = QApplication::activeModalWidget())
-            w->close();
+        CloseOpenModals();
         DestroyForms();
     }
     template<typename T = QWidget> T* Child(QWidget* w, const char* name)

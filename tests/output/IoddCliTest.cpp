@@ -4,56 +4,17 @@
 
 #include "cli/Commands.h"
 #include "common/UComon.h"
+#include "support/CliCapture.h"
 #include "support/TempExeDir.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-
-#include <cstdio>
 
 using namespace IoddTest;
 
 namespace {
-
-// Catches what the commands print; puts the process streams back after.
-class CliCapture {
-public:
-    CliCapture()
-    {
-        out_.open(QIODevice::WriteOnly);
-        err_.open(QIODevice::WriteOnly);
-        CliOut().setDevice(&out_);
-        CliErr().setDevice(&err_);
-    }
-    ~CliCapture()
-    {
-        static QFile stdOut;
-        static QFile stdErr;
-        if (!stdOut.isOpen())
-            stdOut.open(stdout, QIODevice::WriteOnly);
-        if (!stdErr.isOpen())
-            stdErr.open(stderr, QIODevice::WriteOnly);
-        CliOut().setDevice(&stdOut);
-        CliErr().setDevice(&stdErr);
-    }
-    QString Out()
-    {
-        CliOut().flush();
-        return QString::fromUtf8(out_.data());
-    }
-    QString Err()
-    {
-        CliErr().flush();
-        return QString::fromUtf8(err_.data());
-    }
-
-private:
-    QBuffer out_;
-    QBuffer err_;
-};
 
 const QString kXml = QStringLiteral("Talvex-GX40217-20240131-IODD1.1.xml");
 const QString kZip = QStringLiteral("Talvex-GX40217-20240131-IODD1.1.zip");

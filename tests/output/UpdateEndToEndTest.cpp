@@ -30,8 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        while (QWidget* w = QApplication::activeModalWidget())
-            w->close();
+        CloseOpenModals();
         DestroyForms();
     }
     void Click(QWidget* w, const char* name)

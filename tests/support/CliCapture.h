@@ -21,6 +21,18 @@ public:
         return RunCli(args, exeDir);
     }
 
+    // What was printed so far.
+    QString Out()
+    {
+        CliOut().flush();
+        return out;
+    }
+    QString Err()
+    {
+        CliErr().flush();
+        return err;
+    }
+
     QString out;
     QString err;
 };

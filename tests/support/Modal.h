@@ -24,3 +24,11 @@ inline void WhenModal(std::function<void(QWidget*)> act, int limitMs = 5000)
     });
     timer->start(10);
 }
+
+// Closes every modal window a failing test may have left open, so that the
+// windows can be destroyed.
+inline void CloseOpenModals()
+{
+    while (QWidget* w = QApplication::activeModalWidget())
+        w->close();
+}
