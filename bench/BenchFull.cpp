@@ -1,13 +1,13 @@
 // The heavy paths with a full project (512 variables, 512 input and 512
 // output items), each beside the floor of the same work: pugixml alone
 // parsing or saving the same XML, writing the same bytes with their CRC.
-#include "comm/ParGenDocument.h"
-#include "common/UComon.h"
-#include "i18n/ULanguage.h"
-#include "iolink/IOLinkSlaveDocument.h"
-#include "iolink/UIOLinkSlave.h"
-#include "output/UIOLinkSlaveIODD.h"
-#include "output/USaveBincc.h"
+#include "core/comm/ParGenDocument.h"
+#include "core/Conversions.h"
+#include "core/strings/StringTable.h"
+#include "core/iolink/IOLinkSlaveDocument.h"
+#include "gui/iolink/IoLinkDialog.h"
+#include "core/output/IoddGenerator.h"
+#include "core/output/BankCompiler.h"
 #include "platform/os/Files.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@
 
 namespace {
 
-QStringList PdRow(int i)
+QStringList pdRow(int i)
 {
     return {QStringLiteral("Y"),
             QStringLiteral("Item %1").arg(i),
@@ -35,7 +35,7 @@ QStringList PdRow(int i)
             QStringLiteral("PD%1").arg(i)};
 }
 
-QStringList VarRow(int i)
+QStringList varRow(int i)
 {
     return {QStringLiteral("Y"),          QString::number(60 + i),    QStringLiteral("Variable %1").arg(i),
             QStringLiteral("Read Write"), QStringLiteral("8"),        QStringLiteral("1.5"),
@@ -50,24 +50,24 @@ struct FullProject {
     QString project;
     FullProject()
     {
-        ResetSharedState();
-        SetExeDir(exe.path());
+        resetSharedState();
+        setExeDir(exe.path());
         for (const QString& d : {MasterDir, ProjectsDir, LanguageDir, IoddDir})
             QDir().mkpath(d);
         project = ProjectsDir + QStringLiteral("/Full");
         QDir().mkpath(project + QStringLiteral("/bin"));
         ActiveProjectName = QStringLiteral("Full");
         ActiveProjectDir = project;
-        Set_Files();
-        FillDefaultStrings();
+        setDocumentPaths();
+        fillDefaultStrings();
         IOLinkSlaveTables t;
         for (int i = 0; i < 512; ++i) {
-            t.variables << VarRow(i);
-            t.input << PdRow(i);
-            t.output << PdRow(i);
+            t.variables << varRow(i);
+            t.input << pdRow(i);
+            t.output << pdRow(i);
         }
-        WriteIOLinkSlave(IOLinkSlaveFile, t);
-        WriteParGen(ParGenFile, ParGenDocument::Defaults());
+        writeIOLinkSlave(IOLinkSlaveFile, t);
+        writeParGen(ParGenFile, ParGenDocument::defaults());
         for (const char* img : {"Talvex-pic.png", "Talvex-icon.png", "Talvex-logo.png"})
             QFile::copy(QStringLiteral(KELVAN_IODD_IMAGES) + QLatin1Char('/') + QLatin1String(img),
                         IoddDir + QLatin1Char('/') + QLatin1String(img));
@@ -77,9 +77,9 @@ struct FullProject {
 void BM_IOLinkSlaveShownFull(benchmark::State& state)
 {
     FullProject p;
-    TFIOLinkSlave w;
+    IoLinkDialog w;
     for (auto _ : state) {
-        w.Prepare();
+        w.loadDocument();
         w.show();
         QApplication::processEvents();
         state.PauseTiming();
@@ -87,39 +87,39 @@ void BM_IOLinkSlaveShownFull(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_IOLinkSlaveShownFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IOLinkSlaveShownFull)->unit(benchmark::kMillisecond);
 
 void BM_Floor_PugixmlParseFull(benchmark::State& state)
 {
     FullProject p;
-    const QByteArray bytes = Files::ReadAll(IOLinkSlaveFile);
+    const QByteArray bytes = Files::readAll(IOLinkSlaveFile);
     for (auto _ : state) {
         pugi::xml_document doc;
         benchmark::DoNotOptimize(doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
     }
 }
-BENCHMARK(BM_Floor_PugixmlParseFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_PugixmlParseFull)->unit(benchmark::kMillisecond);
 
 void BM_IOLinkSlaveOkFull(benchmark::State& state)
 {
     FullProject p;
-    TFIOLinkSlave w;
-    w.Prepare();
+    IoLinkDialog w;
+    w.loadDocument();
     w.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        w.Btn_OKClick();
+        w.accept_None();
         state.PauseTiming();
         w.show();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_IOLinkSlaveOkFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IOLinkSlaveOkFull)->unit(benchmark::kMillisecond);
 
 void BM_Floor_PugixmlParseAndSaveFull(benchmark::State& state)
 {
     FullProject p;
-    const QByteArray bytes = Files::ReadAll(IOLinkSlaveFile);
+    const QByteArray bytes = Files::readAll(IOLinkSlaveFile);
     const std::string out = (p.project + QStringLiteral("/floor.xml")).toStdString();
     for (auto _ : state) {
         pugi::xml_document doc;
@@ -127,28 +127,28 @@ void BM_Floor_PugixmlParseAndSaveFull(benchmark::State& state)
         doc.save_file(out.c_str(), "", pugi::format_raw | pugi::format_no_declaration);
     }
 }
-BENCHMARK(BM_Floor_PugixmlParseAndSaveFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_PugixmlParseAndSaveFull)->unit(benchmark::kMillisecond);
 
 void BM_CompileAndSaveBanksFull(benchmark::State& state)
 {
     FullProject p;
     for (auto _ : state) {
-        Compile_Bank_Files();
-        Save_Bank_Files();
+        compileBankFiles();
+        saveBankFiles();
     }
 }
-BENCHMARK(BM_CompileAndSaveBanksFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileAndSaveBanksFull)->unit(benchmark::kMillisecond);
 
 // Writing bytes of the same sizes, with their CRC, the way the program
 // writes files (atomic replace).
-void WriteFloor(benchmark::State& state, const QList<QByteArray>& files, const QString& dir)
+void writeFloor(benchmark::State& state, const QList<QByteArray>& files, const QString& dir)
 {
     for (auto _ : state) {
         int n = 0;
         for (const QByteArray& f : files) {
             benchmark::DoNotOptimize(
                 crc32(0L, reinterpret_cast<const Bytef*>(f.constData()), static_cast<uInt>(f.size())));
-            Files::WriteAtomic(dir + QStringLiteral("/floor%1.bin").arg(n++), f);
+            Files::writeAtomic(dir + QStringLiteral("/floor%1.bin").arg(n++), f);
         }
     }
 }
@@ -156,10 +156,10 @@ void WriteFloor(benchmark::State& state, const QList<QByteArray>& files, const Q
 void BM_Floor_WriteBankBytes(benchmark::State& state)
 {
     FullProject p;
-    Compile_Bank_Files();
-    WriteFloor(state, {Bank1Image(), Bank2Image()}, p.project);
+    compileBankFiles();
+    writeFloor(state, {bank1Image(), bank2Image()}, p.project);
 }
-BENCHMARK(BM_Floor_WriteBankBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_WriteBankBytes)->unit(benchmark::kMillisecond);
 
 void BM_IoddRunFull(benchmark::State& state)
 {
@@ -167,18 +167,18 @@ void BM_IoddRunFull(benchmark::State& state)
     const QString out = p.project + QStringLiteral("/out");
     QDir().mkpath(out);
     for (auto _ : state)
-        benchmark::DoNotOptimize(GenerateIoddFiles(p.project, IoddDir, out, QDate(2026, 12, 12)));
+        benchmark::DoNotOptimize(generateIoddFiles(p.project, IoddDir, out, QDate(2026, 12, 12)));
 }
-BENCHMARK(BM_IoddRunFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IoddRunFull)->unit(benchmark::kMillisecond);
 
 void BM_Floor_WriteIoddBytes(benchmark::State& state)
 {
     FullProject p;
     const QString out = p.project + QStringLiteral("/out");
     QDir().mkpath(out);
-    const IoddResult r = GenerateIoddFiles(p.project, IoddDir, out, QDate(2026, 12, 12));
-    WriteFloor(state, {Files::ReadAll(r.ioddFile), Files::ReadAll(r.archiveFile)}, p.project);
+    const IoddResult r = generateIoddFiles(p.project, IoddDir, out, QDate(2026, 12, 12));
+    writeFloor(state, {Files::readAll(r.ioddFile), Files::readAll(r.archiveFile)}, p.project);
 }
-BENCHMARK(BM_Floor_WriteIoddBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_WriteIoddBytes)->unit(benchmark::kMillisecond);
 
 }  // namespace

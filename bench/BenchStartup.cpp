@@ -1,8 +1,8 @@
 // Start-up until the main window is shown with every window created, against
 // its floor: showing an empty Qt window.
 #include "app/Forms.h"
-#include "app/UKelvaneFirmWare.h"
-#include "common/UComon.h"
+#include "gui/MainWindow.h"
+#include "core/Conversions.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -15,18 +15,18 @@ void BM_StartUp(benchmark::State& state)
 {
     QTemporaryDir dir;
     for (auto _ : state) {
-        ResetSharedState();
-        CreateForms(dir.path());
+        resetSharedState();
+        createForms(dir.path());
         Forms.KelvaneFirmWare->show();
         QApplication::processEvents();
         state.PauseTiming();
         Forms.KelvaneFirmWare->hide();
-        DestroyForms();
+        destroyForms();
         QApplication::processEvents();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->unit(benchmark::kMillisecond);
 
 void BM_Floor_EmptyWindowShown(benchmark::State& state)
 {
@@ -41,6 +41,6 @@ void BM_Floor_EmptyWindowShown(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Floor_EmptyWindowShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_EmptyWindowShown)->unit(benchmark::kMillisecond);
 
 }  // namespace

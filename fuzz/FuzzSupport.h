@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 // A private folder in memory-backed storage for readers that take a path.
-inline const QString& FuzzDir()
+inline const QString& fuzzDir()
 {
     static const QString dir = [] {
         QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
@@ -22,16 +22,16 @@ inline const QString& FuzzDir()
     return dir;
 }
 
-inline QString WriteFuzzFile(const char* name, const uint8_t* data, size_t size)
+inline QString writeFuzzFile(const char* name, const uint8_t* data, size_t size)
 {
-    const QString path = FuzzDir() + QLatin1Char('/') + QLatin1String(name);
+    const QString path = fuzzDir() + QLatin1Char('/') + QLatin1String(name);
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     return path;
 }
 
-inline QByteArray FuzzBytes(const uint8_t* data, size_t size)
+inline QByteArray fuzzBytes(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }

@@ -9,11 +9,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const char* name = (data[0] & 1) ? "bank2.bin" : "bank1.bin";
-    const QString path = WriteFuzzFile(name, data + 1, size - 1);
+    const QString path = writeFuzzFile(name, data + 1, size - 1);
     QString out, err;
-    RedirectCli(&out, &err);
-    const int status = RunCli({QStringLiteral("inspect"), path}, FuzzDir());
-    RedirectCli(nullptr, nullptr);
+    redirectCli(&out, &err);
+    const int status = runCli({QStringLiteral("inspect"), path}, fuzzDir());
+    redirectCli(nullptr, nullptr);
     if (status != 0 && status != 1)
         __builtin_trap();
     return 0;

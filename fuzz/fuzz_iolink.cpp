@@ -1,14 +1,14 @@
 // IOLink_Slave.xml: any bytes; a read either throws FileError or gives the
 // three tables.
 #include "FuzzSupport.h"
-#include "iolink/IOLinkSlaveDocument.h"
+#include "core/iolink/IOLinkSlaveDocument.h"
 #include "platform/Errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = WriteFuzzFile("IOLink_Slave.xml", data, size);
+    const QString path = writeFuzzFile("IOLink_Slave.xml", data, size);
     try {
-        const IOLinkSlaveRaw raw = ReadIOLinkSlave(path);
+        const IOLinkSlaveRaw raw = readIOLinkSlave(path);
         // Rewrite what was read as grid rows and read it again.
         IOLinkSlaveTables tables;
         const auto rows = [](const RawTable& t, int count) {
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tables.variables = rows(raw.variables, kVariableAttrCount);
         tables.input = rows(raw.input, kProcessDataAttrCount);
         tables.output = rows(raw.output, kProcessDataAttrCount);
-        WriteIOLinkSlave(path, tables);
-        (void)ReadIOLinkSlave(path);
+        writeIOLinkSlave(path, tables);
+        (void)readIOLinkSlave(path);
     } catch (const FileError&) {
     }
     return 0;

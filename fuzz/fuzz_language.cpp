@@ -1,7 +1,7 @@
 // Language files: every encoding path (UTF-8 with and without a byte-order
 // mark, UTF-16 in both byte orders, Windows-1252) and every line form.
 #include "FuzzSupport.h"
-#include "i18n/ULanguage.h"
+#include "core/strings/StringTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first byte chooses the encoding path; the rest is the file.
     static const char* const kPrefixes[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
     QByteArray bytes(kPrefixes[data[0] % 4]);
-    bytes += FuzzBytes(data + 1, size - 1);
-    FillDefaultStrings();
-    ParseLanguageText(bytes);
+    bytes += fuzzBytes(data + 1, size - 1);
+    fillDefaultStrings();
+    parseLanguageText(bytes);
     if (StringTable.size() != kStringTableSize)
         __builtin_trap();
     // What the companion prints must read back to the same table; the whole
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             t.contains(QLatin1Char('\r')))
             representable = false;
     if (representable) {
-        ParseLanguageText(WriteLanguageFile(table));
+        parseLanguageText(writeLanguageFile(table));
         if (StringTable != table)
             __builtin_trap();
     }

@@ -1,16 +1,16 @@
 // ParGen.xml: any bytes; a read either throws FileError or gives 28 values,
 // and what is written from them reads back the same.
 #include "FuzzSupport.h"
-#include "comm/ParGenDocument.h"
+#include "core/comm/ParGenDocument.h"
 #include "platform/Errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = WriteFuzzFile("ParGen.xml", data, size);
+    const QString path = writeFuzzFile("ParGen.xml", data, size);
     try {
-        const ParGenDocument doc = ReadParGen(path);
-        WriteParGen(path, doc);
-        const ParGenDocument back = ReadParGen(path);
+        const ParGenDocument doc = readParGen(path);
+        writeParGen(path, doc);
+        const ParGenDocument back = readParGen(path);
         for (int k = 0; k < kParGenKeyCount; ++k) {
             // Leading and trailing white space of element text is kept by
             // the parser; carriage returns are normalised, which is fine.

@@ -1,19 +1,19 @@
 // The settings file: any bytes read at start-up, then written back.
 #include "FuzzSupport.h"
-#include "common/UComon.h"
-#include "settings/Settings.h"
+#include "core/Conversions.h"
+#include "core/settings/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ResetSharedState();
-    SetExeDir(FuzzDir());
-    WriteFuzzFile("Kelvan.xml", data, size);
-    Settings::Read();
+    resetSharedState();
+    setExeDir(fuzzDir());
+    writeFuzzFile("Kelvan.xml", data, size);
+    Settings::read();
     // A second read of what is written gives the same values.
     const QString project = ActiveProjectName, ip = DeviceIpAddress, language = LanguageName;
     const bool flags[] = {InternetEnabled, UpdateCheckEnabled, EnterJumpsField, DoubleClickAutoSize};
-    Settings::Write();
-    Settings::Read();
+    Settings::write();
+    Settings::read();
     const bool again[] = {InternetEnabled, UpdateCheckEnabled, EnterJumpsField, DoubleClickAutoSize};
     // Control characters pugixml cannot carry in text are the one exception.
     bool plain = true;

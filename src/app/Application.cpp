@@ -8,9 +8,9 @@ KelvanApplication::KelvanApplication(int& argc, char** argv) : QApplication(argc
 {
 }
 
-void ShowGeneralError(const QString& text)
+void showGeneralError(const QString& text)
 {
-    Dlg().Error(QApplication::activeWindow(), text);
+    dialogs().error(QApplication::activeWindow(), text);
 }
 
 bool KelvanApplication::notify(QObject* receiver, QEvent* event)
@@ -18,9 +18,9 @@ bool KelvanApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ShowGeneralError(QString::fromUtf8(e.what()));
+        showGeneralError(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowGeneralError(QStringLiteral("Unknown error"));
+        showGeneralError(QStringLiteral("Unknown error"));
     }
     return false;
 }

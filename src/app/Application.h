@@ -12,4 +12,4 @@ public:
 };
 
 // Shows the general error report for an exception's text.
-void ShowGeneralError(const QString& text);
+void showGeneralError(const QString& text);

@@ -1,7 +1,7 @@
 #include "app/Application.h"
-#include "app/Forms.h"
-#include "app/UKelvaneFirmWare.h"
-#include "common/UComon.h"
+#include "core/AppContext.h"
+#include "core/Product.h"
+#include "gui/MainWindow.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "platform/ui/WindowLook.h"
 
@@ -10,12 +10,11 @@
 int main(int argc, char** argv)
 {
     KelvanApplication app(argc, argv);
-    KelvanApplication::setApplicationName(ProgramName);
-    KelvanApplication::setWindowIcon(QIcon(Look::Logo(64, 64)));
-    SetDialogs(std::make_unique<WidgetDialogs>());
-    CreateForms(KelvanApplication::applicationDirPath());
-    Forms.KelvaneFirmWare->show();
-    const int rc = KelvanApplication::exec();
-    DestroyForms();
-    return rc;
+    KelvanApplication::setApplicationName(Product::ProgramName);
+    KelvanApplication::setWindowIcon(QIcon(Look::logo(64, 64)));
+    setDialogs(std::make_unique<WidgetDialogs>());
+    AppContext ctx(KelvanApplication::applicationDirPath());
+    MainWindow window(ctx);
+    window.show();
+    return KelvanApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "cli/Commands.h"
 
-#include "common/UComon.h"
-#include "output/UIOLinkSlaveIODD.h"
+#include "core/AppContext.h"
+#include "core/output/IoddGenerator.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 
@@ -12,20 +12,20 @@
 // the IODD folder beside the program, the archive into OUT_DIR (replacing
 // one of the same name), as the main window's button does. --date fixes
 // the date for reproducible output.
-int CmdIodd(const QStringList& args)
+int cmdIodd(const QStringList& args, const AppContext& ctx)
 {
     QStringList positional;
     QDate date = QDate::currentDate();
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--date")) {
             if (i + 1 >= args.size())
-                return Usage();
+                return usage();
             const QString text = args[++i];
             static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
             date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
             if (!form.match(text).hasMatch() || !date.isValid()) {
-                CliErr() << text << ": not a date of the form YYYY-MM-DD\n";
-                CliErr().flush();
+                cliErr() << text << ": not a date of the form YYYY-MM-DD\n";
+                cliErr().flush();
                 return 2;
             }
         } else {
@@ -33,21 +33,21 @@ int CmdIodd(const QStringList& args)
         }
     }
     if (positional.size() != 2)
-        return Usage();
+        return usage();
     for (const QString& dir : positional) {
-        if (!Files::DirExists(dir)) {
-            CliErr() << dir << ": not a folder\n";
-            CliErr().flush();
+        if (!Files::dirExists(dir)) {
+            cliErr() << dir << ": not a folder\n";
+            cliErr().flush();
             return 2;
         }
     }
     try {
-        const IoddResult r = GenerateIoddFiles(positional[0], IoddDir, positional[1], date);
-        CliOut() << r.ioddFile << "\n" << r.archiveFile << "\n";
-        CliOut().flush();
+        const IoddResult r = generateIoddFiles(positional[0], ctx.folders.iodd, positional[1], date);
+        cliOut() << r.ioddFile << "\n" << r.archiveFile << "\n";
+        cliOut().flush();
     } catch (const FileError& e) {
-        CliErr() << e.Text() << "\n";
-        CliErr().flush();
+        cliErr() << e.text() << "\n";
+        cliErr().flush();
         return 1;
     }
     return 0;

@@ -1,89 +1,95 @@
 #include "cli/Commands.h"
 
-#include "common/UComon.h"
-#include "i18n/ULanguage.h"
+#include "core/AppContext.h"
 
 #include <QFile>
 
 #include <cstdio>
 
-QTextStream& CliOut()
+QTextStream& cliOut()
 {
     static QTextStream s(stdout);
     return s;
 }
 
-QTextStream& CliErr()
+QTextStream& cliErr()
 {
     static QTextStream s(stderr);
     return s;
 }
 
-void RedirectCli(QString* out, QString* err)
+void redirectCli(QString* out, QString* err)
 {
     static QFile stdoutFile;
     static QFile stderrFile;
-    CliOut().flush();
-    CliErr().flush();
+    cliOut().flush();
+    cliErr().flush();
     if (out) {
-        CliOut().setString(out);
+        cliOut().setString(out);
     } else {
         if (!stdoutFile.isOpen())
             (void)stdoutFile.open(stdout, QIODevice::WriteOnly);
-        CliOut().setDevice(&stdoutFile);
+        cliOut().setDevice(&stdoutFile);
     }
     if (err) {
-        CliErr().setString(err);
+        cliErr().setString(err);
     } else {
         if (!stderrFile.isOpen())
             (void)stderrFile.open(stderr, QIODevice::WriteOnly);
-        CliErr().setDevice(&stderrFile);
+        cliErr().setDevice(&stderrFile);
     }
 }
 
-int Usage()
+int usage()
 {
-    CliErr() << "usage: kelvan-cli strings [LANGUAGE]\n"
+    cliErr() << "usage: kelvan-cli strings [LANGUAGE]\n"
                 "       kelvan-cli check PROJECT_DIR\n"
                 "       kelvan-cli compile PROJECT_DIR\n"
                 "       kelvan-cli inspect FILE\n"
                 "       kelvan-cli job PROJECT_DIR --ip TEXT --option 0|1|2 --read-back 0|1\n"
                 "       kelvan-cli iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]\n";
-    CliErr().flush();
+    cliErr().flush();
     return 2;
 }
 
-int CmdStrings(const QStringList& args)
+int cmdStrings(const QStringList& args, AppContext& ctx)
 {
     if (args.size() > 1)
-        return Usage();
-    LanguageName = args.isEmpty() ? QStringLiteral("English") : args[0];
-    LoadLanguage();
-    CliOut().flush();
-    const QByteArray bytes = WriteLanguageFile(StringTable);
+        return usage();
+    ctx.options.language = args.isEmpty() ? QStringLiteral("English") : args[0];
+    ctx.loadLanguage();
+    cliOut().flush();
+    const QByteArray bytes = writeLanguageFile(ctx.strings.entries());
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
     return 0;
 }
 
-int RunCli(const QStringList& args, const QString& exeDir)
+int runCli(const QStringList& args, const QString& exeDir)
 {
-    SetExeDir(exeDir);
+    // The messages are the windows' texts, in English.
+    AppContext ctx(exeDir);
+    ctx.strings.fillDefaults();
+    return runCli(args, ctx);
+}
+
+int runCli(const QStringList& args, AppContext& ctx)
+{
     if (args.isEmpty())
-        return Usage();
+        return usage();
     const QString cmd = args[0];
     const QStringList rest = args.mid(1);
     if (cmd == QLatin1String("strings"))
-        return CmdStrings(rest);
+        return cmdStrings(rest, ctx);
     if (cmd == QLatin1String("check"))
-        return CmdCheck(rest);
+        return cmdCheck(rest, ctx);
     if (cmd == QLatin1String("compile"))
-        return CmdCompile(rest);
+        return cmdCompile(rest, ctx);
     if (cmd == QLatin1String("inspect"))
-        return CmdInspect(rest);
+        return cmdInspect(rest);
     if (cmd == QLatin1String("job"))
-        return CmdJob(rest);
+        return cmdJob(rest, ctx);
     if (cmd == QLatin1String("iodd"))
-        return CmdIodd(rest);
-    return Usage();
+        return cmdIodd(rest, ctx);
+    return usage();
 }

@@ -8,5 +8,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    return RunCli(args, QCoreApplication::applicationDirPath());
+    return runCli(args, QCoreApplication::applicationDirPath());
 }

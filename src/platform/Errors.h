@@ -8,9 +8,9 @@
 class FileError : public std::runtime_error {
 public:
     FileError(const QString& path, const QString& reason);
-    const QString& Path() const { return path_; }
-    const QString& Reason() const { return reason_; }
-    QString Text() const { return QString::fromUtf8(what()); }
+    const QString& path() const { return path_; }
+    const QString& reason() const { return reason_; }
+    QString text() const { return QString::fromUtf8(what()); }
 
 private:
     QString path_;

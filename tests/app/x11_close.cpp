@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string TitleOf(Display* d, Window w)
+std::string titleOf(Display* d, Window w)
 {
     const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
@@ -35,16 +35,16 @@ std::string TitleOf(Display* d, Window w)
     return title;
 }
 
-Window Find(Display* d, Window w, const std::string& title)
+Window find(Display* d, Window w, const std::string& title)
 {
-    if (TitleOf(d, w) == title)
+    if (titleOf(d, w) == title)
         return w;
     Window root, parent, *children = nullptr;
     unsigned int n = 0;
     Window found = 0;
     if (XQueryTree(d, w, &root, &parent, &children, &n)) {
         for (unsigned int i = 0; i < n && !found; ++i)
-            found = Find(d, children[i], title);
+            found = find(d, children[i], title);
         if (children)
             XFree(children);
     }
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     }
     Window w = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!(w = Find(d, DefaultRootWindow(d), title)) && std::chrono::steady_clock::now() < end)
+    while (!(w = find(d, DefaultRootWindow(d), title)) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!w) {
         std::fprintf(stderr, "no window titled \"%s\"\n", title.c_str());

@@ -1,6 +1,6 @@
 #include "cli/Commands.h"
-#include "common/UComon.h"
-#include "i18n/ULanguage.h"
+#include "core/Conversions.h"
+#include "core/strings/StringTable.h"
 #include "support/TempExeDir.h"
 
 #include <QProcess>
@@ -15,7 +15,7 @@ struct CliRun {
     QByteArray err;
 };
 
-CliRun Cli(const QStringList& args, const QString& exeDir)
+CliRun cli(const QStringList& args, const QString& exeDir)
 {
     // The companion reads LANGUAGE beside itself: run a copy from exeDir.
     const QString exe = exeDir + QStringLiteral("/kelvan-cli");
@@ -31,7 +31,7 @@ CliRun Cli(const QStringList& args, const QString& exeDir)
 TEST(CliStrings, PrintsTheEnglishTableThatReadsBackTheSame)
 {
     TempExeDir dir;
-    const CliRun r = Cli({QStringLiteral("strings")}, dir.Path());
+    const CliRun r = cli({QStringLiteral("strings")}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err.constData();
     EXPECT_TRUE(r.out.startsWith("STR0 = \xC2\xB6"
                                  "Begin\xC2\xB6\r\n"));
@@ -44,20 +44,20 @@ TEST(CliStrings, PrintsTheEnglishTableThatReadsBackTheSame)
     for (int i = 0; i < kStringTableSize; ++i)
         StringTable << QStringLiteral("x");
     StringCount = kStringTableSize;
-    ParseLanguageText(r.out);
+    parseLanguageText(r.out);
     QStringList copy = StringTable;
-    FillDefaultStrings();
+    fillDefaultStrings();
     EXPECT_EQ(copy, StringTable);
 }
 
 TEST(CliStrings, NamedLanguageAndFallback)
 {
     TempExeDir dir;
-    dir.Write(QStringLiteral("LANGUAGE/Italian.lng"), "STR0 = Inizio\r\n");
-    const CliRun it = Cli({QStringLiteral("strings"), QStringLiteral("Italian")}, dir.Path());
+    dir.write(QStringLiteral("LANGUAGE/Italian.lng"), "STR0 = Inizio\r\n");
+    const CliRun it = cli({QStringLiteral("strings"), QStringLiteral("Italian")}, dir.path());
     ASSERT_EQ(it.status, 0);
     EXPECT_TRUE(it.out.startsWith("STR0 = \xC2\xB6Inizio\xC2\xB6\r\n"));
-    const CliRun missing = Cli({QStringLiteral("strings"), QStringLiteral("Klingon")}, dir.Path());
+    const CliRun missing = cli({QStringLiteral("strings"), QStringLiteral("Klingon")}, dir.path());
     ASSERT_EQ(missing.status, 0);
     EXPECT_TRUE(missing.out.startsWith("STR0 = \xC2\xB6"
                                        "Begin\xC2\xB6\r\n"));
@@ -69,7 +69,7 @@ TEST(CliStrings, WrongCallsGiveUsageAndStatus2)
     for (const QStringList& args :
          {QStringList {}, QStringList {QStringLiteral("nonsense")},
           QStringList {QStringLiteral("strings"), QStringLiteral("a"), QStringLiteral("b")}}) {
-        const CliRun r = Cli(args, dir.Path());
+        const CliRun r = cli(args, dir.path());
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.startsWith("usage: kelvan-cli")) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());

@@ -24,7 +24,7 @@ SmallFs::~SmallFs()
         ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
 }
 
-void SmallFs::Fill()
+void SmallFs::fill()
 {
     const QByteArray path = QFile::encodeName(dir_.path() + QStringLiteral("/ballast"));
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -38,12 +38,12 @@ void SmallFs::Fill()
     ::close(fd);
 }
 
-void SmallFs::Unfill()
+void SmallFs::unfill()
 {
     ::unlink(QFile::encodeName(dir_.path() + QStringLiteral("/ballast")).constData());
 }
 
-void SmallFs::ReadOnly(bool on)
+void SmallFs::readOnly(bool on)
 {
     unsigned long flags = MS_REMOUNT;
     if (on)

@@ -4,20 +4,20 @@
 #include <QTemporaryDir>
 
 // A small file system of our own (tmpfs) for fault tests: it can be filled
-// up or made read-only. Needs the right to mount (root); Available() says
-// whether it could be made, and Why() why not.
+// up or made read-only. Needs the right to mount (root); available() says
+// whether it could be made, and why() why not.
 class SmallFs {
 public:
     explicit SmallFs(int kilobytes = 256);
     ~SmallFs();
-    bool Available() const { return mounted_; }
-    const QString& Why() const { return why_; }
-    QString Path() const { return dir_.path(); }
+    bool available() const { return mounted_; }
+    const QString& why() const { return why_; }
+    QString path() const { return dir_.path(); }
     // Fills the remaining space with a ballast file.
-    void Fill();
+    void fill();
     // Frees the ballast.
-    void Unfill();
-    void ReadOnly(bool on);
+    void unfill();
+    void readOnly(bool on);
 
 private:
     QTemporaryDir dir_;

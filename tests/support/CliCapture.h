@@ -8,28 +8,28 @@
 // Captures what the companion's commands print, for the life of a test.
 class CliCapture {
 public:
-    CliCapture() { RedirectCli(&out, &err); }
-    ~CliCapture() { RedirectCli(nullptr, nullptr); }
+    CliCapture() { redirectCli(&out, &err); }
+    ~CliCapture() { redirectCli(nullptr, nullptr); }
     CliCapture(const CliCapture&) = delete;
     CliCapture& operator=(const CliCapture&) = delete;
 
     // Runs one command from `exeDir` with fresh captures.
-    int Run(const QStringList& args, const QString& exeDir)
+    int run(const QStringList& args, const QString& exeDir)
     {
         out.clear();
         err.clear();
-        return RunCli(args, exeDir);
+        return runCli(args, exeDir);
     }
 
     // What was printed so far.
-    QString Out()
+    QString out()
     {
-        CliOut().flush();
+        cliOut().flush();
         return out;
     }
-    QString Err()
+    QString err()
     {
-        CliErr().flush();
+        cliErr().flush();
         return err;
     }
 

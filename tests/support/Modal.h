@@ -8,7 +8,7 @@
 
 // Acts on the next modal window as soon as it is shown: for driving windows
 // opened with exec(). Polls every 10 ms, gives up after `limitMs`.
-inline void WhenModal(std::function<void(QWidget*)> act, int limitMs = 5000)
+inline void whenModal(std::function<void(QWidget*)> act, int limitMs = 5000)
 {
     auto* timer = new QTimer;
     auto waited = std::make_shared<int>(0);
@@ -27,7 +27,7 @@ inline void WhenModal(std::function<void(QWidget*)> act, int limitMs = 5000)
 
 // Closes every modal window a failing test may have left open, so that the
 // windows can be destroyed.
-inline void CloseOpenModals()
+inline void closeOpenModals()
 {
     while (QWidget* w = QApplication::activeModalWidget())
         w->close();

@@ -1,34 +1,30 @@
 #include "support/ScriptedDialogs.h"
 
-void ScriptedDialogs::Error(QWidget*, const QString& text)
+void ScriptedDialogs::error(QWidget*, const QString& text)
 {
     shown.append({QStringLiteral("error"), text});
 }
 
-void ScriptedDialogs::Warning(QWidget*, const QString& text)
+void ScriptedDialogs::warning(QWidget*, const QString& text)
 {
     shown.append({QStringLiteral("warning"), text});
 }
 
-void ScriptedDialogs::Information(QWidget*, const QString& text)
-{
-    shown.append({QStringLiteral("information"), text});
-}
 
-bool ScriptedDialogs::Question(QWidget*, const QString& text)
+bool ScriptedDialogs::question(QWidget*, const QString& text)
 {
     shown.append({QStringLiteral("question"), text});
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 
-QString ScriptedDialogs::PickFolder(QWidget*, const QString& title, const QString& startDir)
+QString ScriptedDialogs::pickFolder(QWidget*, const QString& title, const QString& startDir)
 {
     shown.append({QStringLiteral("folder"), title});
     folderStarts << startDir;
     return folders.isEmpty() ? QString() : folders.takeFirst();
 }
 
-QStringList ScriptedDialogs::Texts() const
+QStringList ScriptedDialogs::texts() const
 {
     QStringList out;
     for (const Shown& s : shown)
@@ -40,10 +36,10 @@ ScopedScriptedDialogs::ScopedScriptedDialogs()
 {
     auto d = std::make_unique<ScriptedDialogs>();
     d_ = d.get();
-    previous_ = SetDialogs(std::move(d));
+    previous_ = setDialogs(std::move(d));
 }
 
 ScopedScriptedDialogs::~ScopedScriptedDialogs()
 {
-    SetDialogs(std::move(previous_));
+    setDialogs(std::move(previous_));
 }

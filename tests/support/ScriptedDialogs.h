@@ -14,19 +14,18 @@ public:
         QString text;
     };
 
-    void Error(QWidget* parent, const QString& text) override;
-    void Warning(QWidget* parent, const QString& text) override;
-    void Information(QWidget* parent, const QString& text) override;
-    bool Question(QWidget* parent, const QString& text) override;
-    QString PickFolder(QWidget* parent, const QString& title, const QString& startDir) override;
+    void error(QWidget* parent, const QString& text) override;
+    void warning(QWidget* parent, const QString& text) override;
+    bool question(QWidget* parent, const QString& text) override;
+    QString pickFolder(QWidget* parent, const QString& title, const QString& startDir) override;
 
     QList<Shown> shown;
     QList<bool> answers;       // next answers to questions (No when empty)
     QStringList folders;       // next folders picked (cancel when empty)
     QStringList folderStarts;  // the start folder of every picker shown
 
-    QStringList Texts() const;
-    QString LastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    QStringList texts() const;
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
 };
 
 // Installs a ScriptedDialogs for the lifetime of a test.

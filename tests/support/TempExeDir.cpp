@@ -1,52 +1,40 @@
 #include "support/TempExeDir.h"
 
-#include "common/UComon.h"
-#include "i18n/ULanguage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-TempExeDir::TempExeDir()
+TempExeDir::TempExeDir() : ctx_(dir_.path())
 {
-    ResetSharedState();
-    SetExeDir(dir_.path());
-    FillDefaultStrings();
+    ctx_.strings.fillDefaults();
 }
 
-TempExeDir::~TempExeDir()
-{
-    ResetSharedState();
-}
-
-QString TempExeDir::File(const QString& rel) const
+QString TempExeDir::file(const QString& rel) const
 {
     return dir_.path() + QLatin1Char('/') + rel;
 }
 
-void TempExeDir::Write(const QString& rel, const QByteArray& data) const
+void TempExeDir::write(const QString& rel, const QByteArray& data) const
 {
-    const QString path = File(rel);
+    const QString path = file(rel);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(data);
 }
 
-QByteArray TempExeDir::Read(const QString& rel) const
+QByteArray TempExeDir::read(const QString& rel) const
 {
-    QFile f(File(rel));
+    QFile f(file(rel));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
 }
 
-QString TempExeDir::MakeProject(const QString& name) const
+QString TempExeDir::makeProject(const QString& name)
 {
-    const QString dir = ProjectsDir + QLatin1Char('/') + name;
-    QDir().mkpath(dir + QStringLiteral("/bin"));
-    ActiveProjectName = name;
-    ActiveProjectDir = dir;
-    Set_Files();
-    return dir;
+    ctx_.openProject(name);
+    QDir().mkpath(ctx_.project.dir + QStringLiteral("/bin"));
+    return ctx_.project.dir;
 }

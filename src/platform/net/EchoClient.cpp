@@ -39,7 +39,7 @@ private:
     int fd_;
 };
 
-quint16 InternetChecksum(const quint8* p, size_t n)
+quint16 internetChecksum(const quint8* p, size_t n)
 {
     quint32 sum = 0;
     for (size_t i = 0; i + 1 < n; i += 2)
@@ -53,12 +53,12 @@ quint16 InternetChecksum(const quint8* p, size_t n)
 
 // Identifier of our requests on a raw socket (a datagram socket gets one
 // from the kernel instead).
-quint16 OwnIdentifier()
+quint16 ownIdentifier()
 {
     return static_cast<quint16>(::getpid() & 0xFFFF);
 }
 
-QByteArray EchoRequest(quint16 id, quint16 sequence, const QByteArray& data)
+QByteArray echoRequest(quint16 id, quint16 sequence, const QByteArray& data)
 {
     QByteArray m(kIcmpHeader + data.size(), '\0');
     auto* p = reinterpret_cast<quint8*>(m.data());
@@ -69,13 +69,13 @@ QByteArray EchoRequest(quint16 id, quint16 sequence, const QByteArray& data)
     p[6] = static_cast<quint8>(sequence >> 8);
     p[7] = static_cast<quint8>(sequence & 0xFF);
     std::memcpy(p + kIcmpHeader, data.constData(), static_cast<size_t>(data.size()));
-    const quint16 sum = InternetChecksum(p, static_cast<size_t>(m.size()));
+    const quint16 sum = internetChecksum(p, static_cast<size_t>(m.size()));
     p[2] = static_cast<quint8>(sum >> 8);
     p[3] = static_cast<quint8>(sum & 0xFF);
     return m;
 }
 
-int ElapsedMs(std::chrono::steady_clock::time_point start)
+int elapsedMs(std::chrono::steady_clock::time_point start)
 {
     return static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
@@ -83,7 +83,7 @@ int ElapsedMs(std::chrono::steady_clock::time_point start)
 
 }  // namespace
 
-bool EchoClient::ParseIPv4(const QString& text, quint32& address)
+bool EchoClient::parseIPv4(const QString& text, quint32& address)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char('.'));
     if (parts.size() != 4)
@@ -107,13 +107,13 @@ bool EchoClient::ParseIPv4(const QString& text, quint32& address)
     return true;
 }
 
-EchoClient::Result EchoClient::Ping(const QByteArray& data, quint16 sequence)
+EchoClient::Result EchoClient::ping(const QByteArray& data, quint16 sequence)
 {
     const auto start = std::chrono::steady_clock::now();
     Result r;
 
     quint32 target = 0;
-    if (!ParseIPv4(host_, target)) {
+    if (!parseIPv4(host_, target)) {
         r.error = QStringLiteral("\"%1\" is not an IPv4 address").arg(host_);
         return r;
     }
@@ -146,16 +146,16 @@ EchoClient::Result EchoClient::Ping(const QByteArray& data, quint16 sequence)
                                      "net.ipv4.ping_group_range (for example: sysctl -w "
                                      "net.ipv4.ping_group_range=\"0 2147483647\"), or give the program the "
                                      "CAP_NET_RAW capability.")
-                          .arg(Files::SystemReason(err));
+                          .arg(Files::systemReason(err));
         else
-            r.error = QStringLiteral("ICMP socket: %1").arg(Files::SystemReason(err));
+            r.error = QStringLiteral("ICMP socket: %1").arg(Files::systemReason(err));
         return r;
     }
     Socket sock(fd);
     const bool raw = r.usedKind == SocketKind::Raw;
 
-    const quint16 id = OwnIdentifier();
-    const QByteArray request = EchoRequest(id, sequence, data);
+    const quint16 id = ownIdentifier();
+    const QByteArray request = echoRequest(id, sequence, data);
     sockaddr_in to {};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = target;
@@ -165,14 +165,14 @@ EchoClient::Result EchoClient::Ping(const QByteArray& data, quint16 sequence)
                         reinterpret_cast<const sockaddr*>(&to), sizeof to);
     } while (sent < 0 && errno == EINTR);
     if (sent < 0) {
-        r.error = QStringLiteral("ICMP send: %1").arg(Files::SystemReason(errno));
+        r.error = QStringLiteral("ICMP send: %1").arg(Files::systemReason(errno));
         return r;
     }
 
     // A raw socket sees the IP header too, and every ICMP message of the host.
     std::vector<quint8> buf(static_cast<size_t>(std::max(packetSize_, static_cast<int>(request.size())) + 60));
     for (;;) {
-        const int left = timeoutMs_ - ElapsedMs(start);
+        const int left = timeoutMs_ - elapsedMs(start);
         if (left <= 0)
             break;
         pollfd pfd {fd, POLLIN, 0};
@@ -214,11 +214,11 @@ EchoClient::Result EchoClient::Ping(const QByteArray& data, quint16 sequence)
             continue;
         r.status = Status::Reply;
         r.bytesReceived = static_cast<int>(len);
-        r.elapsedMs = ElapsedMs(start);
+        r.elapsedMs = elapsedMs(start);
         return r;
     }
     r.status = Status::Timeout;
-    r.elapsedMs = ElapsedMs(start);
+    r.elapsedMs = elapsedMs(start);
     return r;
 }
 

@@ -35,23 +35,23 @@ public:
     // The target: a dotted IPv4 address (blanks around it and around the
     // parts are allowed, leading zeros are decimal). Host names are not
     // looked up.
-    void SetHost(const QString& host) { host_ = host; }
-    const QString& Host() const { return host_; }
-    void SetReceiveTimeoutMs(int ms) { timeoutMs_ = ms; }
-    int ReceiveTimeoutMs() const { return timeoutMs_; }
+    void setHost(const QString& host) { host_ = host; }
+    const QString& host() const { return host_; }
+    void setReceiveTimeoutMs(int ms) { timeoutMs_ = ms; }
+    int receiveTimeoutMs() const { return timeoutMs_; }
     // Largest echo message accepted (header and data).
-    void SetPacketSize(int bytes) { packetSize_ = bytes; }
-    int PacketSize() const { return packetSize_; }
+    void setPacketSize(int bytes) { packetSize_ = bytes; }
+    int packetSize() const { return packetSize_; }
     // Which socket to use; Automatic tries the datagram socket first.
-    void SetSocketKind(SocketKind k) { kind_ = k; }
+    void setSocketKind(SocketKind k) { kind_ = k; }
 
     // Sends one echo request with `data` and `sequence` and waits for the
     // reply up to the receive time-out.
-    Result Ping(const QByteArray& data, quint16 sequence);
+    Result ping(const QByteArray& data, quint16 sequence);
 
     // Parses the host text as an address (network byte order); false when
     // it is not a dotted IPv4 address.
-    static bool ParseIPv4(const QString& text, quint32& address);
+    static bool parseIPv4(const QString& text, quint32& address);
 
 private:
     QString host_;

@@ -15,47 +15,47 @@
 
 namespace Files {
 
-QString Join(const QString& dir, const QString& name)
+QString join(const QString& dir, const QString& name)
 {
     return dir + QLatin1Char('/') + name;
 }
 
-static bool StatPath(const QString& path, struct stat& st)
+static bool statPath(const QString& path, struct stat& st)
 {
     const QByteArray p = QFile::encodeName(path);
     return !p.isEmpty() && ::stat(p.constData(), &st) == 0;
 }
 
-bool Exists(const QString& path)
+bool exists(const QString& path)
 {
     struct stat st { };
-    return StatPath(path, st);
+    return statPath(path, st);
 }
 
-bool FileExists(const QString& path)
+bool fileExists(const QString& path)
 {
     struct stat st { };
-    return StatPath(path, st) && S_ISREG(st.st_mode);
+    return statPath(path, st) && S_ISREG(st.st_mode);
 }
 
-bool DirExists(const QString& path)
+bool dirExists(const QString& path)
 {
     struct stat st { };
-    return StatPath(path, st) && S_ISDIR(st.st_mode);
+    return statPath(path, st) && S_ISDIR(st.st_mode);
 }
 
-bool CreateDir(const QString& path)
+bool createDir(const QString& path)
 {
     const QByteArray p = QFile::encodeName(path);
     return !p.isEmpty() && ::mkdir(p.constData(), 0777) == 0;
 }
 
-bool ForceDirs(const QString& path)
+bool forceDirs(const QString& path)
 {
     return QDir().mkpath(path);
 }
 
-QStringList ListDirs(const QString& dir)
+QStringList listDirs(const QString& dir)
 {
     QStringList result;
     const QByteArray p = QFile::encodeName(dir);
@@ -66,19 +66,19 @@ QStringList ListDirs(const QString& dir)
         const QString name = QFile::decodeName(e->d_name);
         if (name == QLatin1String(".") || name == QLatin1String(".."))
             continue;
-        if (DirExists(Join(dir, name)))
+        if (dirExists(join(dir, name)))
             result << name;
     }
     ::closedir(d);
     return result;
 }
 
-QString SystemReason(int err)
+QString systemReason(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-QByteArray ReadAll(const QString& path)
+QByteArray readAll(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -89,13 +89,13 @@ QByteArray ReadAll(const QString& path)
     return data;
 }
 
-void WriteAtomic(const QString& path, const QByteArray& data)
+void writeAtomic(const QString& path, const QByteArray& data)
 {
     const QByteArray target = QFile::encodeName(path);
     QByteArray tmp = target + ".tmp-XXXXXX";
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
-        throw FileError(path, SystemReason(errno));
+        throw FileError(path, systemReason(errno));
     ::fchmod(fd, 0644);
     const char* p = data.constData();
     qsizetype left = data.size();
@@ -119,7 +119,7 @@ void WriteAtomic(const QString& path, const QByteArray& data)
         err = errno;
     if (err != 0) {
         ::unlink(tmp.constData());
-        throw FileError(path, SystemReason(err));
+        throw FileError(path, systemReason(err));
     }
 }
 

@@ -1,10 +1,8 @@
 #include "platform/os/StartProgram.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <chrono>
@@ -24,7 +22,7 @@ namespace {
 LastRun g_last;
 
 // Spawns with stdin/stdout/stderr on /dev/null; returns the pid or -1.
-pid_t Spawn(const QByteArray& file, const QList<QByteArray>& args, bool searchPath)
+pid_t spawn(const QByteArray& file, const QList<QByteArray>& args, bool searchPath)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(file.constData()));
@@ -51,7 +49,7 @@ pid_t Spawn(const QByteArray& file, const QList<QByteArray>& args, bool searchPa
 }
 
 // The command-line text split as a shell would split plain words.
-QList<QByteArray> SplitParameter(const QString& parameter)
+QList<QByteArray> splitParameter(const QString& parameter)
 {
     QList<QByteArray> out;
     const QStringList words = QProcess::splitCommand(parameter);
@@ -60,9 +58,9 @@ QList<QByteArray> SplitParameter(const QString& parameter)
     return out;
 }
 
-void OpenWithXdg(const QString& url)
+void openWithXdg(const QString& url)
 {
-    const pid_t pid = Spawn("xdg-open", {url.toUtf8()}, true);
+    const pid_t pid = spawn("xdg-open", {url.toUtf8()}, true);
     if (pid > 0) {
         // Reap it in the background so that no zombie is left behind.
         std::thread([pid] {
@@ -72,18 +70,18 @@ void OpenWithXdg(const QString& url)
     }
 }
 
-UrlOpener g_opener = &OpenWithXdg;
+UrlOpener g_opener = &openWithXdg;
 
 }  // namespace
 
-bool StartProgramAndWait(const QString& program, const QString& parameter, int limitMs)
+bool startProgramAndWait(const QString& program, const QString& parameter, int limitMs)
 {
     g_last = {};
     const QByteArray file = QFile::encodeName(program);
     if (file.isEmpty() || ::access(file.constData(), X_OK) != 0)
         return false;
-    const QList<QByteArray> args = parameter.isEmpty() ? QList<QByteArray> {} : SplitParameter(parameter);
-    const pid_t pid = Spawn(file, args, false);
+    const QList<QByteArray> args = parameter.isEmpty() ? QList<QByteArray> {} : splitParameter(parameter);
+    const pid_t pid = spawn(file, args, false);
     if (pid <= 0)
         return false;
     g_last.started = true;
@@ -116,56 +114,29 @@ bool StartProgramAndWait(const QString& program, const QString& parameter, int l
     return true;
 }
 
-LastRun LastStart()
+LastRun lastStart()
 {
     return g_last;
 }
 
-void OpenUrl(const QString& url)
+void openUrl(const QString& url)
 {
     g_opener(url);
 }
 
-UrlOpener SetUrlOpener(UrlOpener opener)
+UrlOpener setUrlOpener(UrlOpener opener)
 {
     UrlOpener old = g_opener;
-    g_opener = opener ? opener : &OpenWithXdg;
+    g_opener = opener ? opener : &openWithXdg;
     return old;
 }
 
-QChar LocaleDecimalSeparator()
+QChar localeDecimalSeparator()
 {
     const QString p = QLocale::system().decimalPoint();
     if (!p.isEmpty() && (p[0] == QLatin1Char(',') || p[0] == QLatin1Char('.')))
         return p[0];
     return QLatin1Char(',');
-}
-
-QStringList SerialPortNumbers()
-{
-    // ttyS<n> is the n+1-th serial port; a port counts as present when it can
-    // be opened or is busy or refused (present but in use).
-    QList<int> numbers;
-    const QStringList names = QDir(QStringLiteral("/dev")).entryList({QStringLiteral("ttyS*")}, QDir::System);
-    static const QRegularExpression re(QStringLiteral("^ttyS(\\d+)$"));
-    for (const QString& n : names) {
-        const auto m = re.match(n);
-        if (!m.hasMatch())
-            continue;
-        const QByteArray dev = QFile::encodeName(QStringLiteral("/dev/") + n);
-        const int fd = ::open(dev.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (fd >= 0) {
-            ::close(fd);
-        } else if (errno != EACCES && errno != EBUSY) {
-            continue;
-        }
-        numbers << m.captured(1).toInt() + 1;
-    }
-    std::sort(numbers.begin(), numbers.end());
-    QStringList out;
-    for (int n : numbers)
-        out << QString::number(n);
-    return out;
 }
 
 }  // namespace Os

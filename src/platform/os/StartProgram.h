@@ -11,7 +11,7 @@ namespace Os {
 // the file cannot be started. No window messages are handled while waiting.
 // The child gets its own standard output and error (/dev/null), so that
 // nothing waiting on ours waits on it.
-bool StartProgramAndWait(const QString& program, const QString& parameter, int limitMs);
+bool startProgramAndWait(const QString& program, const QString& parameter, int limitMs);
 
 // The outcome of the last StartProgramAndWait, for tests and messages.
 struct LastRun {
@@ -20,18 +20,15 @@ struct LastRun {
     int exitCode = -1;
     qint64 pid = 0;
 };
-LastRun LastStart();
+LastRun lastStart();
 
 // Opens a URL in the user's default browser; the result is not checked.
-void OpenUrl(const QString& url);
+void openUrl(const QString& url);
 // Tests replace the opener to see what would have been opened.
 using UrlOpener = void (*)(const QString&);
-UrlOpener SetUrlOpener(UrlOpener opener);
+UrlOpener setUrlOpener(UrlOpener opener);
 
 // ',' or '.' from the user's locale; ',' when it is neither.
-QChar LocaleDecimalSeparator();
-
-// Serial port numbers present on the system, ascending ("1" for the first).
-QStringList SerialPortNumbers();
+QChar localeDecimalSeparator();
 
 }  // namespace Os

@@ -21,25 +21,25 @@ SectionHeader::SectionHeader(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Header"));
     setCursor(Qt::PointingHandCursor);
-    caption_ = Look::AddLabel(this, "Caption", kCaptionLeft, 0, true);
+    caption_ = Look::addLabel(this, "Caption", kCaptionLeft, 0, true);
     QFont f = caption_->font();
     f.setPixelSize(kCaptionPixels);
     caption_->setFont(f);
 }
 
-void SectionHeader::SetCaption(const QString& text)
+void SectionHeader::setCaption(const QString& text)
 {
     caption_->setText(text);
     caption_->adjustSize();
     caption_->move(kCaptionLeft, (CollapsibleGroup::kHeaderHeight - caption_->height()) / 2);
 }
 
-QString SectionHeader::Caption() const
+QString SectionHeader::caption() const
 {
     return caption_->text();
 }
 
-void SectionHeader::SetExpanded(bool expanded)
+void SectionHeader::setExpanded(bool expanded)
 {
     expanded_ = expanded;
     update();
@@ -48,7 +48,7 @@ void SectionHeader::SetExpanded(bool expanded)
 void SectionHeader::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        Q_EMIT Clicked();
+        Q_EMIT clicked();
 }
 
 void SectionHeader::paintEvent(QPaintEvent*)
@@ -76,49 +76,49 @@ CollapsibleSection::CollapsibleSection(CollapsibleGroup* group, const char* name
     header_ = new SectionHeader(this);
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("Client"));
-    connect(header_, &SectionHeader::Clicked, this, [this] { SetExpanded(!expanded_); });
-    Place();
+    connect(header_, &SectionHeader::clicked, this, [this] { setExpanded(!expanded_); });
+    place();
 }
 
-void CollapsibleSection::SetCaption(const QString& text)
+void CollapsibleSection::setCaption(const QString& text)
 {
-    header_->SetCaption(text);
+    header_->setCaption(text);
 }
 
-QString CollapsibleSection::Caption() const
+QString CollapsibleSection::caption() const
 {
-    return header_->Caption();
+    return header_->caption();
 }
 
-void CollapsibleSection::SetSectionHeight(int h)
+void CollapsibleSection::setSectionHeight(int h)
 {
     sectionHeight_ = qMax(h, CollapsibleGroup::kHeaderHeight);
-    Place();
-    Q_EMIT LayoutChanged();
+    place();
+    Q_EMIT layoutChanged();
 }
 
-int CollapsibleSection::ShownHeight() const
+int CollapsibleSection::shownHeight() const
 {
     return expanded_ ? sectionHeight_ : CollapsibleGroup::kHeaderHeight;
 }
 
-void CollapsibleSection::SetExpanded(bool expanded)
+void CollapsibleSection::setExpanded(bool expanded)
 {
     if (expanded == expanded_)
         return;
     expanded_ = expanded;
-    header_->SetExpanded(expanded);
-    Place();
-    Q_EMIT LayoutChanged();
+    header_->setExpanded(expanded);
+    place();
+    Q_EMIT layoutChanged();
 }
 
-void CollapsibleSection::Place()
+void CollapsibleSection::place()
 {
     const int w = width();
     header_->setGeometry(0, 0, w, CollapsibleGroup::kHeaderHeight);
     client_->setGeometry(0, CollapsibleGroup::kHeaderHeight, w, sectionHeight_ - CollapsibleGroup::kHeaderHeight);
     client_->setVisible(expanded_);
-    resize(w, ShownHeight());
+    resize(w, shownHeight());
 }
 
 CollapsibleGroup::CollapsibleGroup(QWidget* parent, const char* name) : QScrollArea(parent)
@@ -142,41 +142,41 @@ CollapsibleGroup::CollapsibleGroup(QWidget* parent, const char* name) : QScrollA
     verticalScrollBar()->setTracking(true);
 }
 
-CollapsibleSection* CollapsibleGroup::AddSection(const char* name)
+CollapsibleSection* CollapsibleGroup::addSection(const char* name)
 {
     auto* s = new CollapsibleSection(this, name);
     sections_ << s;
-    connect(s, &CollapsibleSection::LayoutChanged, this, &CollapsibleGroup::Arrange);
-    Arrange();
+    connect(s, &CollapsibleSection::layoutChanged, this, &CollapsibleGroup::arrange);
+    arrange();
     return s;
 }
 
-void CollapsibleGroup::SetOrder(const QList<CollapsibleSection*>& first)
+void CollapsibleGroup::setOrder(const QList<CollapsibleSection*>& first)
 {
     QList<CollapsibleSection*> order = first;
     for (CollapsibleSection* s : sections_)
         if (!order.contains(s))
             order << s;
     sections_ = order;
-    Arrange();
+    arrange();
 }
 
-void CollapsibleGroup::Arrange()
+void CollapsibleGroup::arrange()
 {
     int top = 0;
     const int w = content_->width();
     for (CollapsibleSection* s : sections_) {
         if (s->isHidden())
             continue;
-        s->setGeometry(0, top, w, s->ShownHeight());
-        s->Client()->resize(w, s->Client()->height());
-        s->Header()->resize(w, kHeaderHeight);
-        top += s->ShownHeight();
+        s->setGeometry(0, top, w, s->shownHeight());
+        s->client()->resize(w, s->client()->height());
+        s->header()->resize(w, kHeaderHeight);
+        top += s->shownHeight();
     }
     content_->setMinimumHeight(top);
 }
 
-void CollapsibleGroup::ScrollLine(bool up)
+void CollapsibleGroup::scrollLine(bool up)
 {
     verticalScrollBar()->triggerAction(up ? QAbstractSlider::SliderSingleStepSub
                                           : QAbstractSlider::SliderSingleStepAdd);
@@ -185,6 +185,6 @@ void CollapsibleGroup::ScrollLine(bool up)
 bool CollapsibleGroup::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == content_ && e->type() == QEvent::Resize)
-        Arrange();
+        arrange();
     return QScrollArea::eventFilter(watched, e);
 }

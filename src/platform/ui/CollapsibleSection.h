@@ -14,12 +14,12 @@ class SectionHeader : public QWidget {
     Q_OBJECT
 public:
     explicit SectionHeader(QWidget* parent);
-    void SetCaption(const QString& text);
-    QString Caption() const;
-    void SetExpanded(bool expanded);
+    void setCaption(const QString& text);
+    QString caption() const;
+    void setExpanded(bool expanded);
 
 Q_SIGNALS:
-    void Clicked();
+    void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -38,26 +38,26 @@ class CollapsibleSection : public QWidget {
 public:
     CollapsibleSection(CollapsibleGroup* group, const char* name);
 
-    void SetCaption(const QString& text);
-    QString Caption() const;
+    void setCaption(const QString& text);
+    QString caption() const;
     // The controls' parent; positions are relative to it.
-    QWidget* Client() const { return client_; }
-    SectionHeader* Header() const { return header_; }
+    QWidget* client() const { return client_; }
+    SectionHeader* header() const { return header_; }
 
     // Height when expanded, header included.
-    void SetSectionHeight(int h);
-    int SectionHeight() const { return sectionHeight_; }
+    void setSectionHeight(int h);
+    int sectionHeight() const { return sectionHeight_; }
     // Height it takes in the group now.
-    int ShownHeight() const;
+    int shownHeight() const;
 
-    bool IsExpanded() const { return expanded_; }
-    void SetExpanded(bool expanded);
+    bool isExpanded() const { return expanded_; }
+    void setExpanded(bool expanded);
 
 Q_SIGNALS:
-    void LayoutChanged();
+    void layoutChanged();
 
 private:
-    void Place();
+    void place();
 
     SectionHeader* header_;
     QWidget* client_;
@@ -77,17 +77,17 @@ public:
 
     explicit CollapsibleGroup(QWidget* parent, const char* name);
 
-    CollapsibleSection* AddSection(const char* name);
-    const QList<CollapsibleSection*>& Sections() const { return sections_; }
-    int HeaderHeight() const { return kHeaderHeight; }
+    CollapsibleSection* addSection(const char* name);
+    const QList<CollapsibleSection*>& sections() const { return sections_; }
+    int headerHeight() const { return kHeaderHeight; }
 
     // Puts these sections first, in this order; the others follow.
-    void SetOrder(const QList<CollapsibleSection*>& first);
+    void setOrder(const QList<CollapsibleSection*>& first);
     // Stacks the visible sections from the top and sizes the scrolled area.
-    void Arrange();
+    void arrange();
 
     // Scrolls by one line up or down.
-    void ScrollLine(bool up);
+    void scrollLine(bool up);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

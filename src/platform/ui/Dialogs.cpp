@@ -4,14 +4,13 @@ namespace {
 
 class SilentDialogs : public Dialogs {
 public:
-    void Error(QWidget*, const QString&) override { }
-    void Warning(QWidget*, const QString&) override { }
-    void Information(QWidget*, const QString&) override { }
-    bool Question(QWidget*, const QString&) override { return false; }
-    QString PickFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    void error(QWidget*, const QString&) override { }
+    void warning(QWidget*, const QString&) override { }
+    bool question(QWidget*, const QString&) override { return false; }
+    QString pickFolder(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
-std::unique_ptr<Dialogs>& Current()
+std::unique_ptr<Dialogs>& current()
 {
     static std::unique_ptr<Dialogs> d = std::make_unique<SilentDialogs>();
     return d;
@@ -19,14 +18,14 @@ std::unique_ptr<Dialogs>& Current()
 
 }  // namespace
 
-Dialogs& Dlg()
+Dialogs& dialogs()
 {
-    return *Current();
+    return *current();
 }
 
-std::unique_ptr<Dialogs> SetDialogs(std::unique_ptr<Dialogs> d)
+std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> d)
 {
-    std::unique_ptr<Dialogs> old = std::move(Current());
-    Current() = d ? std::move(d) : std::make_unique<SilentDialogs>();
+    std::unique_ptr<Dialogs> old = std::move(current());
+    current() = d ? std::move(d) : std::make_unique<SilentDialogs>();
     return old;
 }

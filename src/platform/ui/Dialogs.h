@@ -23,18 +23,16 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // Error icon, one OK button.
-    virtual void Error(QWidget* parent, const QString& text) = 0;
+    virtual void error(QWidget* parent, const QString& text) = 0;
     // Warning icon, one OK button.
-    virtual void Warning(QWidget* parent, const QString& text) = 0;
-    // Information icon, one OK button.
-    virtual void Information(QWidget* parent, const QString& text) = 0;
+    virtual void warning(QWidget* parent, const QString& text) = 0;
     // Question icon, Yes and No; true on Yes.
-    virtual bool Question(QWidget* parent, const QString& text) = 0;
+    virtual bool question(QWidget* parent, const QString& text) = 0;
     // Folder picker starting at a folder; empty when cancelled.
-    virtual QString PickFolder(QWidget* parent, const QString& title, const QString& startDir) = 0;
+    virtual QString pickFolder(QWidget* parent, const QString& title, const QString& startDir) = 0;
     // Titles and button texts of the boxes, set again at each language change.
-    virtual void SetWords(const DialogWords& words) { words_ = words; }
-    const DialogWords& Words() const { return words_; }
+    virtual void setWords(const DialogWords& words) { words_ = words; }
+    const DialogWords& words() const { return words_; }
 
 private:
     DialogWords words_;
@@ -42,6 +40,6 @@ private:
 
 // The service in use. Until one is installed, every call is answered as a
 // user who presses OK / No / Cancel would.
-Dialogs& Dlg();
+Dialogs& dialogs();
 // Installs a service; returns the previous one.
-std::unique_ptr<Dialogs> SetDialogs(std::unique_ptr<Dialogs> d);
+std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> d);

@@ -22,11 +22,11 @@ GridModel::GridModel(int colCount, int rowCount, QObject* parent)
 {
 }
 
-void GridModel::SetCell(int col, int row, const QString& text)
+void GridModel::setCell(int col, int row, const QString& text)
 {
     if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
         return;
-    QString& cell = cells_[Pos(col, row)];
+    QString& cell = cells_[pos(col, row)];
     if (cell == text)
         return;
     cell = text;
@@ -40,12 +40,12 @@ void GridModel::SetCell(int col, int row, const QString& text)
         Q_EMIT headerDataChanged(Qt::Vertical, 0, 0);
 }
 
-void GridModel::SetDataRows(const QList<QStringList>& rows)
+void GridModel::setDataRows(const QList<QStringList>& rows)
 {
     for (int r = 1; r < rows_; ++r) {
         const QStringList* src = r - 1 < rows.size() ? &rows[r - 1] : nullptr;
         for (int c = 1; c < cols_; ++c)
-            cells_[Pos(c, r)] = src && c - 1 < src->size() ? (*src)[c - 1] : QString();
+            cells_[pos(c, r)] = src && c - 1 < src->size() ? (*src)[c - 1] : QString();
     }
     // One change notice for the whole table keeps the current cell and the
     // selection, which a model reset would lose.
@@ -53,7 +53,7 @@ void GridModel::SetDataRows(const QList<QStringList>& rows)
         Q_EMIT dataChanged(index(0, 0), index(rows_ - 2, cols_ - 2));
 }
 
-QList<QStringList> GridModel::DataRows() const
+QList<QStringList> GridModel::dataRows() const
 {
     QList<QStringList> out;
     out.reserve(rows_ - 1);
@@ -61,19 +61,19 @@ QList<QStringList> GridModel::DataRows() const
         QStringList row;
         row.reserve(cols_ - 1);
         for (int c = 1; c < cols_; ++c)
-            row << cells_[Pos(c, r)];
+            row << cells_[pos(c, r)];
         out << row;
     }
     return out;
 }
 
-void GridModel::SetKind(int col, GridColumnKind kind, const QStringList& items)
+void GridModel::setKind(int col, GridColumnKind kind, const QStringList& items)
 {
     columns_[static_cast<size_t>(col)].kind = kind;
     columns_[static_cast<size_t>(col)].items = items;
 }
 
-void GridModel::SetColor(int col, const QColor& color)
+void GridModel::setColor(int col, const QColor& color)
 {
     columns_[static_cast<size_t>(col)].color = color;
 }
@@ -97,11 +97,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         // A check-box cell shows its box, not its text.
-        if (Kind(col) == GridColumnKind::CheckBox)
+        if (kind(col) == GridColumnKind::CheckBox)
             return {};
-        return Cell(col, row);
+        return cell(col, row);
     case Qt::EditRole:
-        return Cell(col, row);
+        return cell(col, row);
     case Qt::BackgroundRole: {
         const QColor& c = columns_[static_cast<size_t>(col)].color;
         return c.isValid() ? QVariant(c) : QVariant();
@@ -124,25 +124,25 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     const int col = index.column() + 1;
     const int row = index.row() + 1;
-    const GridColumnKind kind = Kind(col);
+    const GridColumnKind columnKind = kind(col);
     if (role == Qt::CheckStateRole) {
-        if (kind != GridColumnKind::CheckBox)
+        if (columnKind != GridColumnKind::CheckBox)
             return false;
-        SetCell(col, row, value.toBool() ? QStringLiteral("Y") : QStringLiteral("N"));
+        setCell(col, row, value.toBool() ? QStringLiteral("Y") : QStringLiteral("N"));
         Q_EMIT checkBoxClicked(col, row);
         return true;
     }
-    if (role != Qt::EditRole || kind == GridColumnKind::CheckBox || kind == GridColumnKind::ReadOnly)
+    if (role != Qt::EditRole || columnKind == GridColumnKind::CheckBox || columnKind == GridColumnKind::ReadOnly)
         return false;
     QString text = value.toString();
-    if (kind == GridColumnKind::List && !Items(col).contains(text))
+    if (columnKind == GridColumnKind::List && !items(col).contains(text))
         return false;
-    const QString old = Cell(col, row);
-    SetCell(col, row, text);
+    const QString old = cell(col, row);
+    setCell(col, row, text);
     bool valid = true;
     if (onCellValidate)
         onCellValidate(col, row, text, valid);
-    SetCell(col, row, valid ? text : old);
+    setCell(col, row, valid ? text : old);
     return valid;
 }
 
@@ -151,7 +151,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    switch (Kind(index.column() + 1)) {
+    switch (kind(index.column() + 1)) {
     case GridColumnKind::Text:
     case GridColumnKind::List:
         return base | Qt::ItemIsEditable;
@@ -169,7 +169,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (col >= cols_ || row >= rows_)
         return {};
     if (role == Qt::DisplayRole)
-        return Cell(col, row);
+        return cell(col, row);
     if (role == Qt::ToolTipRole && onHint) {
         const QString hint = onHint(col, row);
         if (!hint.isEmpty())
@@ -191,10 +191,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int col = index.column() + 1;
-        if (model_->Kind(col) == GridColumnKind::List) {
+        if (model_->kind(col) == GridColumnKind::List) {
             auto* box = new QComboBox(parent);
             box->setEditable(false);
-            box->addItems(model_->Items(col));
+            box->addItems(model_->items(col));
             return box;
         }
         return QStyledItemDelegate::createEditor(parent, option, index);
@@ -223,11 +223,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
-        if (model_->Kind(index.column() + 1) != GridColumnKind::CheckBox)
+        if (model_->kind(index.column() + 1) != GridColumnKind::CheckBox)
             return;
         QStyleOptionButton box;
-        box.rect = CheckRect(option);
-        box.state = QStyle::State_Enabled | (Checked(index) ? QStyle::State_On : QStyle::State_Off);
+        box.rect = checkRect(option);
+        box.state = QStyle::State_Enabled | (checked(index) ? QStyle::State_On : QStyle::State_Off);
         const QWidget* w = option.widget;
         QStyle* style = w ? w->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, w);
@@ -238,14 +238,14 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override
     {
-        if (model_->Kind(index.column() + 1) != GridColumnKind::CheckBox)
+        if (model_->kind(index.column() + 1) != GridColumnKind::CheckBox)
             return QStyledItemDelegate::editorEvent(event, model, option, index);
         switch (event->type()) {
         case QEvent::MouseButtonRelease: {
             auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() != Qt::LeftButton || !option.rect.contains(me->position().toPoint()))
                 return false;
-            model->setData(index, !Checked(index), Qt::CheckStateRole);
+            model->setData(index, !checked(index), Qt::CheckStateRole);
             return true;
         }
         case QEvent::MouseButtonDblClick:
@@ -254,7 +254,7 @@ public:
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key != Qt::Key_Space && key != Qt::Key_Select)
                 return false;
-            model->setData(index, !Checked(index), Qt::CheckStateRole);
+            model->setData(index, !checked(index), Qt::CheckStateRole);
             return true;
         }
         default:
@@ -263,12 +263,12 @@ public:
     }
 
 private:
-    bool Checked(const QModelIndex& index) const
+    bool checked(const QModelIndex& index) const
     {
         return index.data(Qt::EditRole).toString().trimmed().toUpper() == QLatin1String("Y");
     }
 
-    static QRect CheckRect(const QStyleOptionViewItem& option)
+    static QRect checkRect(const QStyleOptionViewItem& option)
     {
         const int side = qMin(13, option.rect.height() - 4);
         return QRect(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side, side);
@@ -290,7 +290,7 @@ Grid::Grid(QWidget* parent, const char* name, int colCount, int dataRows)
     setModel(model_);
     setItemDelegate(new GridDelegate(model_, this));
     for (int r = 1; r <= dataRows; ++r)
-        model_->SetCell(0, r, QString::number(r));
+        model_->setCell(0, r, QString::number(r));
 
     QHeaderView* v = verticalHeader();
     v->setSectionResizeMode(QHeaderView::Fixed);
@@ -327,7 +327,7 @@ Grid::Grid(QWidget* parent, const char* name, int colCount, int dataRows)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     if (dataRows > 0 && colCount > 1)
-        SetCurrentCell(1, 1);
+        setCurrentCell(1, 1);
 
     // The corner cell is the header of the row-number column: it shows the
     // text of cell (0, 0).
@@ -347,7 +347,7 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
         opt.state = QStyle::State_Enabled | QStyle::State_Raised;
         opt.rect = corner->rect();
         opt.position = QStyleOptionHeader::OnlyOneSection;
-        opt.text = Cell(0, 0);
+        opt.text = cell(0, 0);
         opt.textAlignment = Qt::AlignCenter;
         corner->style()->drawControl(QStyle::CE_Header, &opt, &painter, corner);
         return true;
@@ -355,45 +355,45 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
     return QTableView::eventFilter(watched, event);
 }
 
-void Grid::SetColumn(int col, GridColumnKind kind, int width, const QColor& color, const QStringList& items)
+void Grid::setColumn(int col, GridColumnKind kind, int width, const QColor& color, const QStringList& items)
 {
-    model_->SetKind(col, kind, items);
-    model_->SetColor(col, color);
-    SetColWidth(col, width);
+    model_->setKind(col, kind, items);
+    model_->setColor(col, color);
+    setColWidth(col, width);
 }
 
-void Grid::SetColWidth(int col, int width)
+void Grid::setColWidth(int col, int width)
 {
     if (col >= 1)
         setColumnWidth(col - 1, width);
 }
 
-int Grid::ColWidth(int col) const
+int Grid::colWidth(int col) const
 {
     return col == 0 ? verticalHeader()->width() : columnWidth(col - 1);
 }
 
-int Grid::LastVisibleCol() const
+int Grid::lastVisibleCol() const
 {
-    for (int c = ColCount() - 1; c >= 1; --c)
+    for (int c = colCount() - 1; c >= 1; --c)
         if (!isColumnHidden(c - 1))
             return c;
     return 0;
 }
 
-int Grid::Col() const
+int Grid::col() const
 {
     const QModelIndex i = currentIndex();
     return i.isValid() ? i.column() + 1 : 1;
 }
 
-int Grid::Row() const
+int Grid::row() const
 {
     const QModelIndex i = currentIndex();
     return i.isValid() ? i.row() + 1 : 1;
 }
 
-void Grid::SetCurrentCell(int col, int row)
+void Grid::setCurrentCell(int col, int row)
 {
     const QModelIndex i = model_->index(row - 1, col - 1);
     if (!i.isValid())
@@ -402,23 +402,23 @@ void Grid::SetCurrentCell(int col, int row)
     scrollTo(i);
 }
 
-int Grid::TextWidth(const QString& text) const
+int Grid::textWidth(const QString& text) const
 {
     return fontMetrics().horizontalAdvance(text);
 }
 
-void Grid::AutoSizeColumn(int col)
+void Grid::autoSizeColumn(int col)
 {
-    if (col < 1 || col >= ColCount())
+    if (col < 1 || col >= colCount())
         return;
-    int widest = horizontalHeader()->fontMetrics().horizontalAdvance(Cell(col, 0));
+    int widest = horizontalHeader()->fontMetrics().horizontalAdvance(cell(col, 0));
     const QFontMetrics fm = fontMetrics();
-    for (int r = 1; r < RowCount(); ++r) {
-        const QString& t = model_->Cell(col, r);
+    for (int r = 1; r < rowCount(); ++r) {
+        const QString& t = model_->cell(col, r);
         if (!t.isEmpty())
             widest = qMax(widest, fm.horizontalAdvance(t));
     }
-    SetColWidth(col, widest);
+    setColWidth(col, widest);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)

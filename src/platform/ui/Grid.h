@@ -10,7 +10,7 @@
 
 // The table control of the editors. Cells are addressed as (column, row)
 // with a fixed header row 0 and a fixed row-number column 0; data cells are
-// columns 1..ColCount()-1 and rows 1..RowCount()-1. The number of rows and
+// columns 1..colCount()-1 and rows 1..rowCount()-1. The number of rows and
 // columns is set once; row operations shift cell contents instead.
 
 enum class GridColumnKind {
@@ -26,20 +26,20 @@ class GridModel : public QAbstractTableModel {
 public:
     GridModel(int colCount, int rowCount, QObject* parent = nullptr);
 
-    int ColCount() const { return cols_; }
-    int RowCount() const { return rows_; }
-    const QString& Cell(int col, int row) const { return cells_[Pos(col, row)]; }
-    void SetCell(int col, int row, const QString& text);
+    int colCount() const { return cols_; }
+    int totalRows() const { return rows_; }
+    const QString& cell(int col, int row) const { return cells_[pos(col, row)]; }
+    void setCell(int col, int row, const QString& text);
     // Replaces the data cells of rows 1.. from a list of rows, each holding
     // columns 1..; missing rows and cells become empty. One model reset.
-    void SetDataRows(const QList<QStringList>& rows);
-    // Data cells of rows 1..RowCount()-1, columns 1..ColCount()-1.
-    QList<QStringList> DataRows() const;
+    void setDataRows(const QList<QStringList>& rows);
+    // Data cells of rows 1..rowCount()-1, columns 1..colCount()-1.
+    QList<QStringList> dataRows() const;
 
-    GridColumnKind Kind(int col) const { return columns_[static_cast<size_t>(col)].kind; }
-    const QStringList& Items(int col) const { return columns_[static_cast<size_t>(col)].items; }
-    void SetKind(int col, GridColumnKind kind, const QStringList& items);
-    void SetColor(int col, const QColor& color);
+    GridColumnKind kind(int col) const { return columns_[static_cast<size_t>(col)].kind; }
+    const QStringList& items(int col) const { return columns_[static_cast<size_t>(col)].items; }
+    void setKind(int col, GridColumnKind kind, const QStringList& items);
+    void setColor(int col, const QColor& color);
 
     // Edit-validation hook: runs after an edit made by the user has been put
     // into the cell; clearing `valid` takes the edit back.
@@ -65,7 +65,7 @@ private:
         QStringList items;
         QColor color;  // invalid: the window colour
     };
-    size_t Pos(int col, int row) const
+    size_t pos(int col, int row) const
     {
         return static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col);
     }
@@ -86,29 +86,29 @@ public:
     // header row plus `dataRows` rows; column 0 shows the row numbers.
     Grid(QWidget* parent, const char* name, int colCount, int dataRows);
 
-    GridModel* Model() const { return model_; }
-    int ColCount() const { return model_->ColCount(); }
-    int RowCount() const { return model_->RowCount(); }
-    QString Cell(int col, int row) const { return model_->Cell(col, row); }
-    void SetCell(int col, int row, const QString& text) { model_->SetCell(col, row, text); }
+    GridModel* model() const { return model_; }
+    int colCount() const { return model_->colCount(); }
+    int rowCount() const { return model_->totalRows(); }
+    QString cell(int col, int row) const { return model_->cell(col, row); }
+    void setCell(int col, int row, const QString& text) { model_->setCell(col, row, text); }
 
     // Column set-up: kind (with the list items of a drop-down column),
     // width and cell colour (invalid: window colour).
-    void SetColumn(int col, GridColumnKind kind, int width, const QColor& color = {}, const QStringList& items = {});
-    void SetColWidth(int col, int width);
-    int ColWidth(int col) const;
+    void setColumn(int col, GridColumnKind kind, int width, const QColor& color = {}, const QStringList& items = {});
+    void setColWidth(int col, int width);
+    int colWidth(int col) const;
     // Last data column that is not hidden.
-    int LastVisibleCol() const;
+    int lastVisibleCol() const;
 
     // Current cell; row and column 1 when there is none.
-    int Col() const;
-    int Row() const;
-    void SetCurrentCell(int col, int row);
+    int col() const;
+    int row() const;
+    void setCurrentCell(int col, int row);
 
     // Fits a data column to its widest text (header included), no margin.
-    void AutoSizeColumn(int col);
+    void autoSizeColumn(int col);
     // Width of a text in the grid's font.
-    int TextWidth(const QString& text) const;
+    int textWidth(const QString& text) const;
 
     // Key hook: may change the key; Qt::Key_unknown (0) swallows it.
     std::function<void(int& key)> onKeyPress;

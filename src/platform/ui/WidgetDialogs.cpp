@@ -3,9 +3,9 @@
 #include <QFileDialog>
 #include <QPushButton>
 
-std::unique_ptr<QMessageBox> WidgetDialogs::MakeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) const
+std::unique_ptr<QMessageBox> WidgetDialogs::makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) const
 {
-    const DialogWords& w = Words();
+    const DialogWords& w = words();
     auto box = std::make_unique<QMessageBox>(parent);
     box->setIcon(icon);
     box->setText(text);
@@ -25,27 +25,23 @@ std::unique_ptr<QMessageBox> WidgetDialogs::MakeBox(QWidget* parent, QMessageBox
     return box;
 }
 
-void WidgetDialogs::Error(QWidget* parent, const QString& text)
+void WidgetDialogs::error(QWidget* parent, const QString& text)
 {
-    MakeBox(parent, QMessageBox::Critical, text)->exec();
+    makeBox(parent, QMessageBox::Critical, text)->exec();
 }
 
-void WidgetDialogs::Warning(QWidget* parent, const QString& text)
+void WidgetDialogs::warning(QWidget* parent, const QString& text)
 {
-    MakeBox(parent, QMessageBox::Warning, text)->exec();
+    makeBox(parent, QMessageBox::Warning, text)->exec();
 }
 
-void WidgetDialogs::Information(QWidget* parent, const QString& text)
+
+bool WidgetDialogs::question(QWidget* parent, const QString& text)
 {
-    MakeBox(parent, QMessageBox::Information, text)->exec();
+    return makeBox(parent, QMessageBox::Question, text)->exec() == QMessageBox::Yes;
 }
 
-bool WidgetDialogs::Question(QWidget* parent, const QString& text)
-{
-    return MakeBox(parent, QMessageBox::Question, text)->exec() == QMessageBox::Yes;
-}
-
-QString WidgetDialogs::PickFolder(QWidget* parent, const QString& title, const QString& startDir)
+QString WidgetDialogs::pickFolder(QWidget* parent, const QString& title, const QString& startDir)
 {
     return QFileDialog::getExistingDirectory(parent, title, startDir);
 }

@@ -8,12 +8,11 @@
 // The real dialogs: Qt message boxes and the folder picker.
 class WidgetDialogs : public Dialogs {
 public:
-    void Error(QWidget* parent, const QString& text) override;
-    void Warning(QWidget* parent, const QString& text) override;
-    void Information(QWidget* parent, const QString& text) override;
-    bool Question(QWidget* parent, const QString& text) override;
-    QString PickFolder(QWidget* parent, const QString& title, const QString& startDir) override;
+    void error(QWidget* parent, const QString& text) override;
+    void warning(QWidget* parent, const QString& text) override;
+    bool question(QWidget* parent, const QString& text) override;
+    QString pickFolder(QWidget* parent, const QString& title, const QString& startDir) override;
 
     // The box as shown, for the calls above and for tests.
-    std::unique_ptr<QMessageBox> MakeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) const;
+    std::unique_ptr<QMessageBox> makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) const;
 };

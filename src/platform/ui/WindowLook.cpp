@@ -7,7 +7,7 @@
 
 namespace Look {
 
-QFont BaseFont()
+QFont baseFont()
 {
     QFont f;
     const QStringList families = QFontDatabase::families();
@@ -21,16 +21,16 @@ QFont BaseFont()
     return f;
 }
 
-void Apply(QWidget* window)
+void apply(QWidget* window)
 {
     QPalette pal = window->palette();
     pal.setColor(QPalette::Window, kBackground);
     window->setPalette(pal);
     window->setAutoFillBackground(true);
-    window->setFont(BaseFont());
+    window->setFont(baseFont());
 }
 
-void KeepInside(QWidget* w, int margin)
+void keepInside(QWidget* w, int margin)
 {
     const QWidget* parent = w->parentWidget();
     if (parent == nullptr)
@@ -40,7 +40,7 @@ void KeepInside(QWidget* w, int margin)
         w->move(qMax(0, w->x() - overflow), w->y());
 }
 
-QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, bool bold)
+QLabel* addLabel(QWidget* parent, const char* name, int left, int top, bool bold)
 {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
@@ -56,32 +56,32 @@ QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, bool bold
     return l;
 }
 
-QWidget* AddTitleBand(QWidget* window, const QString& code)
+QWidget* addTitleBand(QWidget* window, const QString& code)
 {
     auto* band = new QWidget(window);
     band->setObjectName(QStringLiteral("P_Title"));
     band->setGeometry(0, 0, window->width(), kTitleHeight);
-    auto* codeLabel = AddLabel(band, "L_SW_Code", 16, 8);
+    auto* codeLabel = addLabel(band, "L_SW_Code", 16, 8);
     QFont f = codeLabel->font();
     f.setPixelSize(32);
     codeLabel->setFont(f);
     codeLabel->setText(code);
     codeLabel->adjustSize();
-    AddLabel(band, "L_SW_Desc", 16, 42, true);
+    addLabel(band, "L_SW_Desc", 16, 42, true);
     return band;
 }
 
-QLabel* TitleCode(QWidget* window)
+QLabel* titleCode(QWidget* window)
 {
     return window->findChild<QLabel*>(QStringLiteral("L_SW_Code"));
 }
 
-QLabel* TitleDesc(QWidget* window)
+QLabel* titleDesc(QWidget* window)
 {
     return window->findChild<QLabel*>(QStringLiteral("L_SW_Desc"));
 }
 
-QWidget* AddButtonBand(QWidget* window)
+QWidget* addButtonBand(QWidget* window)
 {
     auto* band = new QWidget(window);
     band->setObjectName(QStringLiteral("P_Button"));
@@ -89,7 +89,7 @@ QWidget* AddButtonBand(QWidget* window)
     return band;
 }
 
-QIcon Icon(Picture p, int size)
+QIcon icon(Picture p, int size)
 {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
@@ -183,7 +183,7 @@ QIcon Icon(Picture p, int size)
     return QIcon(pm);
 }
 
-QPixmap Logo(int w, int h)
+QPixmap logo(int w, int h)
 {
     QPixmap pm(w, h);
     pm.fill(Qt::transparent);
@@ -206,7 +206,7 @@ ImageButton::ImageButton(QWidget* parent, const char* name, Look::Picture pictur
     setObjectName(QLatin1String(name));
     setGeometry(geometry);
     const int side = qMin(geometry.height() - 8, 32);
-    setIcon(Look::Icon(picture, side));
+    setIcon(Look::icon(picture, side));
     setIconSize(QSize(side, side));
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("QPushButton { background: rgb(248,247,237); border: 1px solid rgb(200,198,186);"

@@ -19,26 +19,26 @@ constexpr int kTitleHeight = 69;
 constexpr int kButtonBandHeight = 40;
 
 // Background RGB(248, 247, 237), Verdana 11 px (or the closest font present).
-void Apply(QWidget* window);
-QFont BaseFont();
+void apply(QWidget* window);
+QFont baseFont();
 
 // The title band `P_Title` across the top: the software code in grey 32 px
 // type (`L_SW_Code`) at 16, 8 and the bold grey description (`L_SW_Desc`) at
 // 16, 42. Returns the band; the labels are found by their object names.
-QWidget* AddTitleBand(QWidget* window, const QString& code);
-QLabel* TitleCode(QWidget* window);
-QLabel* TitleDesc(QWidget* window);
+QWidget* addTitleBand(QWidget* window, const QString& code);
+QLabel* titleCode(QWidget* window);
+QLabel* titleDesc(QWidget* window);
 
 // The button band `P_Button` across the bottom, 40 high.
-QWidget* AddButtonBand(QWidget* window);
+QWidget* addButtonBand(QWidget* window);
 
 // Moves a widget left, if need be, so that it ends inside its parent (the
 // web address labels are longer in the fonts found here than the layout's
 // places allow).
-void KeepInside(QWidget* w, int margin = 6);
+void keepInside(QWidget* w, int margin = 6);
 
 // A label of the window's grey colour; bold when asked.
-QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, bool bold = false);
+QLabel* addLabel(QWidget* parent, const char* name, int left, int top, bool bold = false);
 
 // Our own button pictures, drawn at run time.
 enum class Picture {
@@ -60,8 +60,8 @@ enum class Picture {
     Check,
     Flag
 };
-QIcon Icon(Picture p, int size = 24);
-QPixmap Logo(int w, int h);
+QIcon icon(Picture p, int size = 24);
+QPixmap logo(int w, int h);
 
 }  // namespace Look
 

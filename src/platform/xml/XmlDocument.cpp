@@ -12,7 +12,7 @@ constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_sin
                                  pugi::parse_declaration | pugi::parse_pi | pugi::parse_doctype;
 
 // Line number (1-based) of a byte offset.
-int LineOf(const QByteArray& data, std::ptrdiff_t offset)
+int lineOf(const QByteArray& data, std::ptrdiff_t offset)
 {
     int line = 1;
     for (std::ptrdiff_t i = 0; i < offset && i < data.size(); ++i)
@@ -31,77 +31,77 @@ struct ByteWriter : pugi::xml_writer {
 
 }  // namespace
 
-void XmlDocument::Load(const QString& path)
+void XmlDocument::load(const QString& path)
 {
-    LoadText(Files::ReadAll(path), path);
+    loadText(Files::readAll(path), path);
 }
 
-void XmlDocument::LoadText(const QByteArray& data, const QString& name)
+void XmlDocument::loadText(const QByteArray& data, const QString& name)
 {
     doc_.reset();
     const pugi::xml_parse_result r = doc_.load_buffer(data.constData(), static_cast<size_t>(data.size()), kParseFlags);
     if (!r) {
         doc_.reset();
         throw FileError(
-            name, QStringLiteral("line %1: %2").arg(LineOf(data, r.offset)).arg(QString::fromUtf8(r.description())));
+            name, QStringLiteral("line %1: %2").arg(lineOf(data, r.offset)).arg(QString::fromUtf8(r.description())));
     }
 }
 
-void XmlDocument::Clear()
+void XmlDocument::clear()
 {
     doc_.reset();
 }
 
-pugi::xml_node XmlDocument::First() const
+pugi::xml_node XmlDocument::first() const
 {
     return doc_.first_child();
 }
 
-pugi::xml_node XmlDocument::AddRoot(const char* name)
+pugi::xml_node XmlDocument::addRoot(const char* name)
 {
     return doc_.prepend_child(name);
 }
 
-void XmlDocument::AddComment(const char* text)
+void XmlDocument::addComment(const char* text)
 {
     doc_.append_child(pugi::node_comment).set_value(text);
 }
 
-QByteArray XmlDocument::ToBytes() const
+QByteArray XmlDocument::toBytes() const
 {
     ByteWriter w;
     doc_.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return w.out;
 }
 
-void XmlDocument::Save(const QString& path) const
+void XmlDocument::save(const QString& path) const
 {
-    Files::WriteAtomic(path, ToBytes());
+    Files::writeAtomic(path, toBytes());
 }
 
 namespace Xml {
 
-pugi::xml_node Child(pugi::xml_node node, const char* name)
+pugi::xml_node child(pugi::xml_node node, const char* name)
 {
     if (!node)
         return {};
     return node.child(name);
 }
 
-std::optional<QString> ChildText(pugi::xml_node node, const char* name)
+std::optional<QString> childText(pugi::xml_node node, const char* name)
 {
-    const pugi::xml_node c = Child(node, name);
+    const pugi::xml_node c = child(node, name);
     if (!c)
         return std::nullopt;
-    return Text(c);
+    return text(c);
 }
 
-QString Text(pugi::xml_node node)
+QString text(pugi::xml_node node)
 {
     return QString::fromUtf8(node.child_value());
 }
 
-std::optional<QString> Attr(pugi::xml_node node, const char* name)
+std::optional<QString> attr(pugi::xml_node node, const char* name)
 {
     if (!node)
         return std::nullopt;
@@ -111,7 +111,7 @@ std::optional<QString> Attr(pugi::xml_node node, const char* name)
     return QString::fromUtf8(a.value());
 }
 
-pugi::xml_node AddTextChild(pugi::xml_node parent, const char* name, const QString& text)
+pugi::xml_node addTextChild(pugi::xml_node parent, const char* name, const QString& text)
 {
     pugi::xml_node c = parent.append_child(name);
     if (!text.isEmpty())
@@ -119,7 +119,7 @@ pugi::xml_node AddTextChild(pugi::xml_node parent, const char* name, const QStri
     return c;
 }
 
-void SetAttr(pugi::xml_node node, const char* name, const QString& value)
+void setAttr(pugi::xml_node node, const char* name, const QString& value)
 {
     node.append_attribute(name).set_value(value.toUtf8().constData());
 }

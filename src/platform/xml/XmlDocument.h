@@ -12,30 +12,28 @@ class XmlDocument {
 public:
     // Loads a file. Throws FileError naming the file, and for a parse error
     // the line and the parser's reason.
-    void Load(const QString& path);
+    void load(const QString& path);
     // Parses text held in memory (same flags as Load); throws FileError with
     // the given name.
-    void LoadText(const QByteArray& data, const QString& name);
+    void loadText(const QByteArray& data, const QString& name);
 
     // Removes every node.
-    void Clear();
+    void clear();
 
     // First top-level node, whatever it is (may be a comment or declaration);
     // empty node when the document is empty.
-    pugi::xml_node First() const;
+    pugi::xml_node first() const;
 
     // Adds an element as the first top-level node; returns it.
-    pugi::xml_node AddRoot(const char* name);
+    pugi::xml_node addRoot(const char* name);
     // Appends a comment at top level (after the root).
-    void AddComment(const char* text);
+    void addComment(const char* text);
 
     // The whole document as written to disk.
-    QByteArray ToBytes() const;
+    QByteArray toBytes() const;
     // Writes the document to a file, replacing it atomically. Throws FileError.
-    void Save(const QString& path) const;
+    void save(const QString& path) const;
 
-    pugi::xml_document& Doc() { return doc_; }
-    const pugi::xml_document& Doc() const { return doc_; }
 
 private:
     pugi::xml_document doc_;
@@ -45,19 +43,19 @@ private:
 namespace Xml {
 
 // First child element with exactly this name (empty node when none).
-pugi::xml_node Child(pugi::xml_node node, const char* name);
+pugi::xml_node child(pugi::xml_node node, const char* name);
 // Text of the first child element with this name; nullopt when the element
 // is missing. An element without text gives an empty string.
-std::optional<QString> ChildText(pugi::xml_node node, const char* name);
+std::optional<QString> childText(pugi::xml_node node, const char* name);
 // Text content of an element (concatenated character data of its first text
 // child, as the element's text).
-QString Text(pugi::xml_node node);
+QString text(pugi::xml_node node);
 // Attribute value; nullopt when the attribute is missing.
-std::optional<QString> Attr(pugi::xml_node node, const char* name);
+std::optional<QString> attr(pugi::xml_node node, const char* name);
 
 // Appends a child element with a text (no text node for an empty text, so it
 // is written as <name/>).
-pugi::xml_node AddTextChild(pugi::xml_node parent, const char* name, const QString& text);
-void SetAttr(pugi::xml_node node, const char* name, const QString& value);
+pugi::xml_node addTextChild(pugi::xml_node parent, const char* name, const QString& text);
+void setAttr(pugi::xml_node node, const char* name, const QString& value);
 
 }  // namespace Xml

@@ -11,17 +11,17 @@
 
 namespace {
 
-QString ErrorText(zip_error_t* err)
+QString errorText(zip_error_t* err)
 {
     return QString::fromLocal8Bit(zip_error_strerror(err));
 }
 
 // Takes the bytes out of libzip's in-memory buffer source after the archive
 // has been closed into it.
-QByteArray BufferBytes(zip_source_t* src, const QString& path)
+QByteArray bufferBytes(zip_source_t* src, const QString& path)
 {
     if (zip_source_open(src) < 0)
-        throw FileError(path, ErrorText(zip_source_error(src)));
+        throw FileError(path, errorText(zip_source_error(src)));
     QByteArray bytes;
     bool ok = zip_source_seek(src, 0, SEEK_END) == 0;
     const zip_int64_t size = ok ? zip_source_tell(src) : -1;
@@ -30,7 +30,7 @@ QByteArray BufferBytes(zip_source_t* src, const QString& path)
         bytes.resize(static_cast<qsizetype>(size));
         ok = zip_source_read(src, bytes.data(), static_cast<zip_uint64_t>(size)) == size;
     }
-    const QString reason = ok ? QString() : ErrorText(zip_source_error(src));
+    const QString reason = ok ? QString() : errorText(zip_source_error(src));
     zip_source_close(src);
     if (!ok)
         throw FileError(path, reason);
@@ -43,25 +43,25 @@ ZipWriter::ZipWriter(QString path) : path_(std::move(path))
 {
 }
 
-void ZipWriter::AddFile(const QString& sourcePath)
+void ZipWriter::addFile(const QString& sourcePath)
 {
-    QByteArray data = Files::ReadAll(sourcePath);
+    QByteArray data = Files::readAll(sourcePath);
     const QFileInfo info(sourcePath);
-    AddData(info.fileName(), data, info.lastModified());
+    addData(info.fileName(), data, info.lastModified());
 }
 
-void ZipWriter::AddData(const QString& entryName, const QByteArray& data, const QDateTime& modified)
+void ZipWriter::addData(const QString& entryName, const QByteArray& data, const QDateTime& modified)
 {
     entries_.append({entryName, data, modified});
 }
 
-void ZipWriter::Commit() const
+void ZipWriter::commit() const
 {
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
     if (src == nullptr) {
-        const QString reason = ErrorText(&err);
+        const QString reason = errorText(&err);
         zip_error_fini(&err);
         throw FileError(path_, reason);
     }
@@ -69,7 +69,7 @@ void ZipWriter::Commit() const
     zip_source_keep(src);
     zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &err);
     if (za == nullptr) {
-        const QString reason = ErrorText(&err);
+        const QString reason = errorText(&err);
         zip_error_fini(&err);
         zip_source_free(src);
         throw FileError(path_, reason);
@@ -103,11 +103,11 @@ void ZipWriter::Commit() const
 
     QByteArray bytes;
     try {
-        bytes = BufferBytes(src, path_);
+        bytes = bufferBytes(src, path_);
     } catch (...) {
         zip_source_free(src);
         throw;
     }
     zip_source_free(src);
-    Files::WriteAtomic(path_, bytes);
+    Files::writeAtomic(path_, bytes);
 }

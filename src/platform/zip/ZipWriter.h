@@ -16,15 +16,15 @@ public:
 
     // Adds a file under its bare name (no folder part). The file is read
     // now; throws FileError naming it with the system's reason.
-    void AddFile(const QString& sourcePath);
+    void addFile(const QString& sourcePath);
     // Adds data under a bare entry name, with its modification time.
-    void AddData(const QString& entryName, const QByteArray& data, const QDateTime& modified);
+    void addData(const QString& entryName, const QByteArray& data, const QDateTime& modified);
 
     // Builds the archive and replaces the target. Throws FileError naming
     // the archive with the reason.
-    void Commit() const;
+    void commit() const;
 
-    const QString& Path() const { return path_; }
+    const QString& path() const { return path_; }
 
 private:
     struct Entry {

@@ -1,0 +1,92 @@
+#include "gui/iolink/GridRowOperations.h"
+
+#include "core/strings/StringTable.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+
+#include <QtGlobal>
+
+namespace {
+
+void copyDataCells(Grid* t, int fromRow, int toRow)
+{
+    for (int c = 1; c < t->colCount(); ++c)
+        t->setCell(c, toRow, t->cell(c, fromRow));
+}
+
+void emptyDataCells(Grid* t, int row)
+{
+    for (int c = 1; c < t->colCount(); ++c)
+        t->setCell(c, row, QString());
+}
+
+}  // namespace
+
+void gridDeleteRow(int row, Grid* table)
+{
+    const int last = table->rowCount() - 1;
+    if (row < 1 || row > last)
+        return;
+    for (int r = row; r <= table->rowCount() - 2; ++r)
+        copyDataCells(table, r + 1, r);
+    emptyDataCells(table, last);
+}
+
+void gridInsertRow(int row, Grid* table, bool markFirstColumn)
+{
+    if (row < 1 || row > table->rowCount() - 1)
+        return;
+    for (int r = table->rowCount() - 2; r >= row; --r)
+        copyDataCells(table, r, r + 1);
+    emptyDataCells(table, row);
+    if (markFirstColumn && table->colCount() > 1)
+        table->setCell(1, row, QStringLiteral("Y"));
+}
+
+void gridCopyRow(const Grid* table, int row, QStringList& clipboard)
+{
+    QStringList cells;
+    for (int c = 1; c < table->colCount(); ++c)
+        cells << table->cell(c, row);
+    clipboard = cells;
+}
+
+void gridPasteRow(Grid* table, int row, const QStringList& clipboard, bool copiedHere, const StringTable& strings)
+{
+    if (!copiedHere) {
+        dialogs().error(table, strings.text(1502));
+        return;
+    }
+    if (table->colCount() != clipboard.size() + 1) {
+        dialogs().error(table, strings.text(1501));
+        return;
+    }
+    bool used = false;
+    for (int c = 1; c < table->colCount() && !used; ++c)
+        used = table->model()->kind(c) != GridColumnKind::CheckBox && !table->cell(c, row).trimmed().isEmpty();
+    if (used && !dialogs().question(table, strings.text(1500)))
+        return;
+    for (int c = 1; c < table->colCount(); ++c)
+        table->setCell(c, row, clipboard[c - 1]);
+}
+
+void gridDblClickAutoSize(Grid* table, int row, int col, bool enabled)
+{
+    if (enabled && row == 0)
+        table->autoSizeColumn(col);
+}
+
+void gridEnterJump(Grid* table, int& key, bool enabled)
+{
+    if (!enabled || (key != Qt::Key_Return && key != Qt::Key_Enter))
+        return;
+    const int col = table->col();
+    const int row = table->row();
+    if (col > 0 && row > 0) {
+        if (col < table->lastVisibleCol())
+            table->setCurrentCell(col + 1, row);
+        else
+            table->setCurrentCell(1, row < table->rowCount() - 1 ? row + 1 : 1);
+    }
+    key = 0;
+}

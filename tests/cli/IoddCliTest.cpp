@@ -1,0 +1,92 @@
+// kelvan-cli iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]: the IODD file into
+// the IODD folder beside the program, the archive into OUT_DIR.
+#include "support/IoddTestSupport.h"
+
+#include "cli/Commands.h"
+#include "core/Conversions.h"
+#include "support/CliCapture.h"
+#include "support/TempExeDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace IoddTest;
+
+namespace {
+
+const QString kXml = QStringLiteral("Talvex-GX40217-20240131-IODD1.1.xml");
+const QString kZip = QStringLiteral("Talvex-GX40217-20240131-IODD1.1.zip");
+
+class IoddCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installImages(exe_.file(QStringLiteral("IODD")));
+        out_ = exe_.file(QStringLiteral("out"));
+        QDir().mkpath(out_);
+    }
+    int run(const QStringList& args) { return runCli(QStringList {QStringLiteral("iodd")} + args, exe_.path()); }
+
+    TempExeDir exe_;
+    QString out_;
+};
+
+TEST_F(IoddCli, WritesTheFileBesideTheProgramAndTheArchiveIntoOutDir)
+{
+    CliCapture cap;
+    ASSERT_EQ(run({fixture(QStringLiteral("full")), out_, QStringLiteral("--date"), QStringLiteral("2024-01-31")}), 0)
+        << cap.err().toStdString();
+    const QString xml = exe_.file(QStringLiteral("IODD/") + kXml);
+    EXPECT_TRUE(read(xml) == read(fixture(QStringLiteral("full/expected.xml"))));
+    EXPECT_TRUE(read(out_ + QLatin1Char('/') + kZip).startsWith("PK\x03\x04"));
+    EXPECT_EQ(cap.out(), xml + QLatin1Char('\n') + out_ + QLatin1Char('/') + kZip + QLatin1Char('\n'));
+    EXPECT_EQ(cap.err(), QString());
+}
+
+TEST_F(IoddCli, ReplacesAnExistingArchiveWithoutAsking)
+{
+    write(out_ + QLatin1Char('/') + kZip, "old archive");
+    CliCapture cap;
+    ASSERT_EQ(run({QStringLiteral("--date"), QStringLiteral("2024-01-31"), fixture(QStringLiteral("full")), out_}), 0);
+    EXPECT_TRUE(read(out_ + QLatin1Char('/') + kZip).startsWith("PK\x03\x04"));
+}
+
+TEST_F(IoddCli, WrongCallsWriteNothing)
+{
+    const QString p = fixture(QStringLiteral("full"));
+    const QStringList calls[] = {
+        {},
+        {p},
+        {p, out_, QStringLiteral("extra")},
+        {p, out_, QStringLiteral("--date")},
+        {p, out_, QStringLiteral("--date"), QStringLiteral("2024-13-01")},
+        {p, out_, QStringLiteral("--date"), QStringLiteral("31.01.2024")},
+        {p, out_, QStringLiteral("--date"), QStringLiteral("2024-1-31")},
+        {exe_.file(QStringLiteral("no-project")), out_},
+        {p, exe_.file(QStringLiteral("no-out"))},
+    };
+    for (const QStringList& args : calls) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        CliCapture cap;
+        EXPECT_EQ(run(args), 2);
+        EXPECT_FALSE(cap.err().isEmpty());
+        EXPECT_EQ(cap.out(), QString());
+    }
+    EXPECT_EQ(entries(out_), QStringList());
+    EXPECT_EQ(entries(exe_.file(QStringLiteral("IODD"))).filter(QStringLiteral(".xml")), QStringList());
+}
+
+TEST_F(IoddCli, BrokenDocumentIsReportedWithItsFile)
+{
+    const QString project = exe_.file(QStringLiteral("project"));
+    QDir().mkpath(project);
+    write(project + QStringLiteral("/IOLink_Slave.xml"), "<IOLinkSlave><Variables>");
+    CliCapture cap;
+    EXPECT_EQ(run({project, out_}), 1);
+    EXPECT_TRUE(cap.err().startsWith(project + QStringLiteral("/IOLink_Slave.xml: "))) << cap.err().toStdString();
+    EXPECT_EQ(entries(out_), QStringList());
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "core/iolink/IOLinkSlaveChecks.h"
+#include "cli/Commands.h"
+#include "core/Conversions.h"
+#include "support/TempExeDir.h"
+
+#include "support/QtPrint.h"
+
+#include <gtest/gtest.h>
+
+void redirectCli(QString* out, QString* err);
+
+namespace {
+
+TEST(IOLinkSlaveChecks, FormatNumbersReplacesOnlyNumberPlaceholders)
+{
+    EXPECT_EQ(formatNumbers(QStringLiteral("Error row %d!! between %d and  %d"), {1, 3, 1399}),
+              QStringLiteral("Error row 1!! between 3 and  1399"));
+    // A translated text with other or surplus placeholders stays harmless.
+    EXPECT_EQ(formatNumbers(QStringLiteral("%s %d %d %x%"), {7}), QStringLiteral("%s 7 %d %x%"));
+}
+
+TEST(IOLinkSlaveChecks, MissingFileHasNoRows)
+{
+    TempExeDir dir;
+    EXPECT_TRUE(checkIOLinkSlaveFile(dir.file(QStringLiteral("IOLink_Slave.xml"))).isEmpty());
+}
+
+// A project whose ParGen.xml is absent (defaults) and whose IOLink_Slave.xml
+// has failing rows in all three tables.
+const char* const kBadFile =
+    "<IOLinkSlave><Variables>"
+    "<row Enable=\"Y\" Index=\"59\" Name=\"V1\" Access=\"Read Only\" Length=\"8\" Gradient=\"1\" Offset=\"0\""
+    " UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"3\" StartBitRead=\"0\" PositionWrite=\"3\" "
+    "StartBitWrite=\"0\"/>"
+    "<row Enable=\"N\" Index=\"7\"/>"
+    "<row Enable=\"Y\" Index=\"61\" Name=\"V2\" Access=\"Read Only\" Length=\"8\" Gradient=\"1\" Offset=\"0\""
+    " UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"1\" StartBitRead=\"0\" PositionWrite=\"3\" "
+    "StartBitWrite=\"0\"/>"
+    "<row Enable=\"Y\" Index=\"62\" Name=\"V3\" Access=\"read only\" Length=\"8\" Gradient=\"1\" Offset=\"0\""
+    " UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"3\" StartBitRead=\"0\" PositionWrite=\"3\" "
+    "StartBitWrite=\"0\"/>"
+    "<row Enable=\"Y\" Index=\"\" Name=\"\"/>"
+    "<row Enable=\"Y\" Index=\"1\" Name=\"\"/>"
+    "</Variables><Process_Data><Process_Data_Input>"
+    "<row Enable=\"Y\" Name=\"I1\" Length=\"17\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\"/>"
+    "<row Enable=\"Y\" Name=\" \" Length=\"8\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\"/>"
+    "</Process_Data_Input><Process_Data_Output>"
+    "<row Enable=\"Y\" Name=\"O1\" Length=\"8\" Gradient=\"1\" Offset=\"0\" UnitCode=\"999\"/>"
+    "</Process_Data_Output></Process_Data></IOLinkSlave>";
+
+const QStringList kBadFileFailures = {
+    QStringLiteral("Error row 2!! [Process Data Input] Name Cannot be Empty"),
+    QStringLiteral("Error row 1!! [Process Data Output] Unit Code must be between 1000 and 65535"),
+    QStringLiteral("Error row 1!! [Variables] Index must be between 60 and 65535"),
+    QStringLiteral("Error row 3!! [Variables] Position Read must be between 4 and  1399"),
+    QStringLiteral("Error row 4!! [Variables] Access Cannot be Empty"),
+};
+
+TEST(IOLinkSlaveChecks, EveryFailingRowOfTheFile)
+{
+    TempExeDir dir;
+    dir.write(QStringLiteral("IOLink_Slave.xml"), kBadFile);
+    EXPECT_EQ(checkIOLinkSlaveFile(dir.file(QStringLiteral("IOLink_Slave.xml"))), kBadFileFailures);
+}
+
+TEST(IOLinkSlaveChecks, FirstOnlyGivesTheWindowsMessage)
+{
+    TempExeDir dir;  // English texts
+    IOLinkSlaveTables t = emptyIOLinkSlaveTables();
+    t.output[0] = QStringList({"Y", "", "8", "1", "0", "1000", "", "", "", ""});
+    t.variables[0][VarIndex] = QStringLiteral("1");
+    EXPECT_EQ(ioLinkSlaveFailures(t, {}, true),
+              QStringList(QStringLiteral("Error row 1!! [Process Data Output] Name Cannot be Empty")));
+    EXPECT_EQ(ioLinkSlaveFailures(t, {}, false).size(), 2);
+}
+
+// A row failing every check: fixing the cells one by one, in the window's
+// order, brings up each next message.
+TEST(IOLinkSlaveChecks, ChecksRunInTheWindowsOrder)
+{
+    TempExeDir dir;  // English texts
+    IOLinkSlaveTables t = emptyIOLinkSlaveTables();
+    t.input[0] = QStringList({" y ", " ", "0", "x", "x", "x", "", "", "", ""});
+    t.output[0] = QStringList({"Y", "", "300", "x", "x", "x", "", "", "", ""});
+    t.variables[0] = QStringList({"Y", "1", "", " ", "0", "x", "x", "x", "x", "x", " ", "x", " ", "", ""});
+    struct Fix {
+        QStringList* row;
+        int cell;
+        const char* value;
+        const char* next;
+    };
+    const Fix fixes[] = {
+        {&t.input[0], PdName, "I", "Error row 1!! [Process Data Input] Length must be between 1 and 256"},
+        {&t.input[0], PdLength, "9", "Error row 1!! [Process Data Input] Gradient must be a valid float value"},
+        {&t.input[0], PdGradient, "1", "Error row 1!! [Process Data Input] Offset must be a valid integer value"},
+        {&t.input[0], PdOffset, "0", "Error row 1!! [Process Data Input] Unit Code must be between 1000 and 65535"},
+        {&t.input[0], PdUnitCode, "1000", "Error row 1!! [Process Data Output] Name Cannot be Empty"},
+        {&t.output[0], PdName, "O", "Error row 1!! [Process Data Output] Length must be between 1 and 256"},
+        {&t.output[0], PdLength, "256", "Error row 1!! [Process Data Output] Gradient must be a valid float value"},
+        {&t.output[0], PdGradient, "1", "Error row 1!! [Process Data Output] Offset must be a valid integer value"},
+        {&t.output[0], PdOffset, "0", "Error row 1!! [Process Data Output] Unit Code must be between 1000 and 65535"},
+        {&t.output[0], PdUnitCode, "1000", "Error row 1!! [Variables] Index must be between 60 and 65535"},
+        {&t.variables[0], VarIndex, "60", "Error row 1!! [Variables] Name Cannot be Empty"},
+        {&t.variables[0], VarName, "V", "Error row 1!! [Variables] Access Cannot be Empty"},
+        {&t.variables[0], VarAccess, "Read Only", "Error row 1!! [Variables] Length must be between 1 and 256"},
+        {&t.variables[0], VarLength, "256", "Error row 1!! [Variables] Gradient must be a valid float value"},
+        {&t.variables[0], VarGradient, "2", "Error row 1!! [Variables] Offset must be a valid integer value"},
+        {&t.variables[0], VarOffset, "-1", "Error row 1!! [Variables] Unit Code must be between 1000 and 65535"},
+        {&t.variables[0], VarUnitCode, "65535",
+         "Error row 1!! [Variables] Default Value must be a valid integer value"},
+        {&t.variables[0], VarDefaultValue, "0",
+         "Error row 1!! [Variables] Position Read must be between 2 and  1399"},  // 9 input bits
+        {&t.variables[0], VarPositionRead, "2", "Error row 1!! [Variables] Start Read Bit Cannot be Empty"},
+        {&t.variables[0], VarStartBitRead, "0", "Error row 1!! [Variables] Position Write must be between 32 and 1399"},
+        {&t.variables[0], VarPositionWrite, "32", "Error row 1!! [Variables] Start Write Bit Cannot be Empty"},
+        {&t.variables[0], VarStartBitWrite, "0", ""},
+    };
+    EXPECT_EQ(ioLinkSlaveFailures(t, {}, true),
+              QStringList(QStringLiteral("Error row 1!! [Process Data Input] Name Cannot be Empty")));
+    for (const Fix& f : fixes) {
+        (*f.row)[f.cell] = QString::fromUtf8(f.value);
+        const QStringList next = *f.next ? QStringList(QString::fromUtf8(f.next)) : QStringList();
+        EXPECT_EQ(ioLinkSlaveFailures(t, {}, true), next) << "after " << f.value;
+    }
+}
+
+TEST(IOLinkSlaveChecks, GradientWithPointOrCommaWhateverTheSeparator)
+{
+    TempExeDir dir;  // English texts
+    for (QChar sep : {QLatin1Char(','), QLatin1Char('.')}) {
+        for (const char* gradient : {"0,5", "0.5", "-2", "1e3"}) {
+            IOLinkSlaveTables t = emptyIOLinkSlaveTables();
+            t.input[0] = QStringList({"Y", "I", "8", QString::fromUtf8(gradient), "0", "1000", "", "", "", ""});
+            IOLinkSlaveCheckLimits limits;
+            limits.decimalSeparator = sep;
+            EXPECT_TRUE(ioLinkSlaveFailures(t, limits).isEmpty()) << gradient << " with " << sep.toLatin1();
+        }
+        IOLinkSlaveTables t = emptyIOLinkSlaveTables();
+        t.input[0] = QStringList({"Y", "I", "8", "1.000,5", "0", "1000", "", "", "", ""});
+        IOLinkSlaveCheckLimits limits;
+        limits.decimalSeparator = sep;
+        EXPECT_EQ(
+            ioLinkSlaveFailures(t, limits),
+            QStringList(QStringLiteral("Error row 1!! [Process Data Input] Gradient must be a valid float value")));
+    }
+}
+
+TEST(CliCheck, ListsEveryFailingRowOfTheIOLinkDocument)
+{
+    TempExeDir dir;
+    const QString project = dir.makeProject(QStringLiteral("P"));
+    dir.write(QStringLiteral("PROJECTS/P/IOLink_Slave.xml"), kBadFile);
+    QString out;
+    QString err;
+    redirectCli(&out, &err);
+    const int status = runCli({QStringLiteral("check"), project}, dir.path());
+    redirectCli(nullptr, nullptr);
+    EXPECT_EQ(status, 1) << err.toStdString();
+    for (const QString& f : kBadFileFailures)
+        EXPECT_TRUE(out.contains(f + QLatin1Char('\n'))) << f.toStdString() << "\n" << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("[Variables]")), 3);
+}
+
+TEST(CliCheck, NotWellFormedDocumentIsAnError)
+{
+    TempExeDir dir;
+    const QString project = dir.makeProject(QStringLiteral("P"));
+    dir.write(QStringLiteral("PROJECTS/P/IOLink_Slave.xml"), "<IOLinkSlave>");
+    QString out;
+    QString err;
+    redirectCli(&out, &err);
+    const int status = runCli({QStringLiteral("check"), project}, dir.path());
+    redirectCli(nullptr, nullptr);
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("IOLink_Slave.xml"))) << err.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "core/settings/Settings.h"
+#include "core/Conversions.h"
+#include "support/TempExeDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kFresh =
+    "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd>"
+    "<lastlang><language>English</language></lastlang><lastinternet><enable_internet>0</enable_internet>"
+    "<enable_update>0</enable_update><enable_jump_field_tables>0</enable_jump_field_tables>"
+    "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
+
+TEST(SettingsFile, MissingFileGivesDefaultsAndWritesTheFullTree)
+{
+    TempExeDir dir;
+    ActiveProjectName = QStringLiteral("stale");
+    ActiveProjectDir = QStringLiteral("/stale");
+    InternetEnabled = true;
+    Settings::read();
+    EXPECT_TRUE(ActiveProjectName.isEmpty());
+    EXPECT_TRUE(ActiveProjectDir.isEmpty());
+    EXPECT_EQ(DeviceIpAddress, QStringLiteral("192.168.2.205"));
+    EXPECT_EQ(LanguageName, QStringLiteral("English"));
+    EXPECT_FALSE(InternetEnabled || UpdateCheckEnabled || EnterJumpsField || DoubleClickAutoSize);
+    Settings::write();
+    EXPECT_EQ(dir.read(QStringLiteral("Kelvan.xml")), kFresh);
+}
+
+TEST(SettingsFile, WritesCurrentValuesAndReadsThemBack)
+{
+    TempExeDir dir;
+    ActiveProjectName = QStringLiteral("Plant & <A>");
+    DeviceIpAddress = QStringLiteral("10.0.0.7");
+    LanguageName = QStringLiteral("Italian");
+    InternetEnabled = true;
+    EnterJumpsField = true;
+    Settings::write();
+    EXPECT_EQ(dir.read(QStringLiteral("Kelvan.xml")),
+              QByteArray("<Conf_Settings><lastproj><projectname>Plant &amp; &lt;A&gt;</projectname></lastproj>"
+                         "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd><lastlang><language>Italian</language>"
+                         "</lastlang><lastinternet><enable_internet>1</enable_internet><enable_update>0</enable_update>"
+                         "<enable_jump_field_tables>1</enable_jump_field_tables><Double_Click_Auto_Size>0"
+                         "</Double_Click_Auto_Size></lastinternet></Conf_Settings>"));
+    resetSharedState();
+    setExeDir(dir.path());
+    Settings::read();
+    EXPECT_EQ(ActiveProjectName, QStringLiteral("Plant & <A>"));
+    EXPECT_EQ(DeviceIpAddress, QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(LanguageName, QStringLiteral("Italian"));
+    EXPECT_TRUE(InternetEnabled);
+    EXPECT_FALSE(UpdateCheckEnabled);
+    EXPECT_TRUE(EnterJumpsField);
+    EXPECT_FALSE(DoubleClickAutoSize);
+}
+
+struct ToleranceCase {
+    const char* name;
+    const char* file;
+    const char* project;
+    const char* ip;
+    const char* language;
+    bool internet;
+    bool autoSize;
+};
+
+TEST(SettingsFile, Tolerance)
+{
+    const ToleranceCase cases[] = {
+        {"only the language", "<Conf_Settings><lastlang><language>German</language></lastlang></Conf_Settings>", "",
+         "192.168.2.205", "German", false, false},
+        {"root of another name", "<Other><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd></Other>", "", "1.2.3.4",
+         "English", false, false},
+        {"the word true", "<C><lastinternet><enable_internet>true</enable_internet></lastinternet></C>", "",
+         "192.168.2.205", "English", false, false},
+        {"a 1 with blanks", "<C><lastinternet><enable_internet> 1</enable_internet></lastinternet></C>", "",
+         "192.168.2.205", "English", false, false},
+        {"capitals matter",
+         "<C><lastinternet><double_click_auto_size>1</double_click_auto_size><Double_Click_Auto_Size>1"
+         "</Double_Click_Auto_Size></lastinternet></C>",
+         "", "192.168.2.205", "English", false, true},
+        {"declaration first", "<?xml version=\"1.0\"?><C><lastlang><language>German</language></lastlang></C>", "",
+         "192.168.2.205", "English", false, false},
+        {"comment first", "<!-- x --><C><lastlang><language>German</language></lastlang></C>", "", "192.168.2.205",
+         "English", false, false},
+        {"values not trimmed", "<C><lastproj><projectname> P </projectname></lastproj></C>", " P ", "192.168.2.205",
+         "English", false, false},
+        {"first of two", "<C><lastlang><language>A</language><language>B</language></lastlang></C>", "",
+         "192.168.2.205", "A", false, false},
+        {"unknown elements ignored",
+         "<C><x/><lastinternet><y>1</y><enable_internet>1</enable_internet></lastinternet></C>", "", "192.168.2.205",
+         "English", true, false},
+        {"not well-formed", "<C><lastlang><language>German</lastlang>", "", "192.168.2.205", "English", false, false},
+        {"empty file", "", "", "192.168.2.205", "English", false, false},
+    };
+    for (const ToleranceCase& c : cases) {
+        TempExeDir dir;
+        dir.write(QStringLiteral("Kelvan.xml"), c.file);
+        InternetEnabled = !c.internet;
+        Settings::read();
+        EXPECT_EQ(ActiveProjectName, QString::fromUtf8(c.project)) << c.name;
+        EXPECT_EQ(DeviceIpAddress, QString::fromUtf8(c.ip)) << c.name;
+        EXPECT_EQ(LanguageName, QString::fromUtf8(c.language)) << c.name;
+        EXPECT_EQ(InternetEnabled, c.internet) << c.name;
+        EXPECT_EQ(DoubleClickAutoSize, c.autoSize) << c.name;
+    }
+}
+
+TEST(SettingsFile, AFailedWriteKeepsThePreviousFile)
+{
+    TempExeDir dir;
+    dir.write(QStringLiteral("Kelvan.xml"), "previous");
+    // A folder where the temporary file should go cannot take it: simulate
+    // an unwritable program folder by pointing ExeDir at a missing folder.
+    setExeDir(dir.file(QStringLiteral("missing")));
+    EXPECT_THROW(Settings::write(), std::exception);
+    setExeDir(dir.path());
+    EXPECT_EQ(dir.read(QStringLiteral("Kelvan.xml")), QByteArray("previous"));
+}
+
+}  // namespace

@@ -1,0 +1,624 @@
+#include "core/Conversions.h"
+#include "core/strings/StringTable.h"
+#include "gui/iolink/IoLinkDialog.h"
+#include "platform/ui/Grid.h"
+#include "support/Modal.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempExeDir.h"
+
+#include "support/QtPrint.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Three input items of 3, 8 and 6 bits (3 bytes), one output item of 8 bits
+// (1 byte) and one variable that passes every check.
+const char* const kBaseline =
+    "<IOLinkSlave><Variables>"
+    "<row Enable=\"Y\" Index=\"100\" Name=\"V1\" Access=\"Read Only\" Length=\"8\" Gradient=\"1\" Offset=\"0\""
+    " UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"3\" StartBitRead=\"0\" PositionWrite=\"1\""
+    " StartBitWrite=\"0\" Description=\"\" Mnemonic=\"\"/>"
+    "</Variables><Process_Data><Process_Data_Input>"
+    "<row Enable=\"Y\" Name=\"I1\" Length=\"3\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"0\" "
+    "StartBit=\"0\""
+    " Description=\"\" Mnemonic=\"\"/>"
+    "<row Enable=\"Y\" Name=\"I2\" Length=\"8\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"0\" "
+    "StartBit=\"3\""
+    " Description=\"\" Mnemonic=\"\"/>"
+    "<row Enable=\"Y\" Name=\"I3\" Length=\"6\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"1\" "
+    "StartBit=\"3\""
+    " Description=\"\" Mnemonic=\"\"/>"
+    "</Process_Data_Input><Process_Data_Output>"
+    "<row Enable=\"Y\" Name=\"O1\" Length=\"8\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"0\" "
+    "StartBit=\"0\""
+    " Description=\"\" Mnemonic=\"\"/>"
+    "</Process_Data_Output></Process_Data></IOLinkSlave><!--SW_VERSION = 1.000-->";
+
+class IoLinkDialogTest : public ::testing::Test {
+protected:
+    TempExeDir dir;
+    ScopedScriptedDialogs dlg;
+    std::unique_ptr<IoLinkDialog> w;
+
+    void SetUp() override
+    {
+        dir.makeProject(QStringLiteral("P"));
+        w = std::make_unique<IoLinkDialog>();
+    }
+
+    void writeFile(const QByteArray& xml) { dir.write(QStringLiteral("PROJECTS/P/IOLink_Slave.xml"), xml); }
+    QByteArray file() const { return dir.read(QStringLiteral("PROJECTS/P/IOLink_Slave.xml")); }
+
+    // What editProject does, without the modal loop.
+    void open()
+    {
+        ASSERT_TRUE(w->loadDocument());
+        w->show();
+        QApplication::processEvents();
+    }
+
+    Grid* G(const char* name) { return w->findChild<Grid*>(QLatin1String(name)); }
+    Grid* in() { return G("ACG_ProcessData_In"); }
+    Grid* out() { return G("ACG_ProcessData_Out"); }
+    Grid* var() { return G("ACG_Variable"); }
+
+    void showTab(Grid* g)
+    {
+        auto* main = w->findChild<QTabWidget*>(QStringLiteral("PC_Main"));
+        auto* pd = w->findChild<QTabWidget*>(QStringLiteral("PC_ProcessData"));
+        if (g == var()) {
+            main->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TS_Variables")));
+        } else {
+            main->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("TS_ProcessData")));
+            pd->setCurrentWidget(
+                w->findChild<QWidget*>(g == in() ? QStringLiteral("TS_PD_Input") : QStringLiteral("TS_PD_Output")));
+        }
+        QApplication::processEvents();
+    }
+
+    // Types into a cell through its editor, ending with Enter; a drop-down
+    // cell picks the item.
+    void type(Grid* g, int col, int row, const QString& text)
+    {
+        showTab(g);
+        g->setCurrentCell(col, row);
+        g->edit(g->currentIndex());
+        QWidget* editor = g->indexWidget(g->currentIndex());
+        ASSERT_NE(editor, nullptr);
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(box->findText(text));
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            auto* edit = qobject_cast<QLineEdit*>(editor);
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        QApplication::processEvents();
+    }
+
+    void clickCheck(Grid* g, int row)
+    {
+        showTab(g);
+        const QModelIndex i = g->model()->index(row - 1, 0);
+        g->scrollTo(i);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    }
+
+    void click(const char* button)
+    {
+        auto* b = w->findChild<QPushButton*>(QLatin1String(button));
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    QStringList positionsOf(Grid* g, int rows)
+    {
+        QStringList out;
+        for (int r = 1; r <= rows; ++r)
+            out << g->cell(7, r) + QLatin1Char('/') + g->cell(8, r);
+        return out;
+    }
+};
+
+TEST_F(IoLinkDialogTest, LayoutTextsAndEmptyState)
+{
+    open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("IO-Link Slave Set Access"));
+    for (const char* name : {"Btn_OK", "Btn_Cancel", "Btn_DelRow", "Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow"})
+        EXPECT_NE(w->findChild<QPushButton*>(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("Btn_DelRow"))->text(), QStringLiteral("Delete Row"));
+    EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("Btn_DelRow"))->toolTip(), QString());
+    EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("Btn_CopyRow"))->toolTip(),
+              QStringLiteral("Copy all Fields of the Selected Row"));
+    EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("Btn_PasteRow"))->geometry(), QRect(606, 6, 110, 28));
+    EXPECT_EQ(w->currentGrid(), in());
+
+    ASSERT_EQ(var()->colCount(), 16);
+    ASSERT_EQ(in()->colCount(), 11);
+    EXPECT_EQ(var()->rowCount(), 513);
+    EXPECT_EQ(var()->cell(4, 0), QStringLiteral("Access"));
+    EXPECT_EQ(var()->colWidth(9), 95);
+    EXPECT_EQ(out()->cell(9, 0), QStringLiteral("Description"));
+    EXPECT_EQ(in()->colWidth(10), 420);
+    EXPECT_EQ(var()->model()->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Select the Access of Variable (Read Only or Write Only or Read Wreite)"));
+    EXPECT_EQ(out()->model()->headerData(8, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Insert the Description of Process Data"));
+    EXPECT_FALSE(var()->model()->data(var()->model()->index(0, 3), Qt::ToolTipRole).isValid());
+    EXPECT_EQ(var()->model()->data(var()->model()->index(0, 9), Qt::BackgroundRole).value<QColor>(),
+              QColor(0xFC, 0xD6, 0xF4));
+    EXPECT_EQ(in()->model()->kind(7), GridColumnKind::ReadOnly);
+    EXPECT_EQ(var()->model()->items(11).size(), 8);
+
+    // No file: every row enabled and empty.
+    for (Grid* g : {var(), in(), out()}) {
+        EXPECT_EQ(g->cell(1, 512), QStringLiteral("Y"));
+        EXPECT_EQ(g->cell(2, 1), QString());
+        EXPECT_EQ(g->cell(0, 512), QStringLiteral("512"));
+    }
+}
+
+TEST_F(IoLinkDialogTest, LanguageChangeRefreshesTexts)
+{
+    StringTable[1714] = QStringLiteral("Variabili");
+    StringTable[1718] = QStringLiteral("Indice");
+    StringTable[1758] = QStringLiteral("Nome del dato");
+    StringTable[1706] = QStringLiteral("Copia");
+    w->retranslate();
+    auto* main = w->findChild<QTabWidget*>(QStringLiteral("PC_Main"));
+    EXPECT_EQ(main->tabText(1), QStringLiteral("Variabili"));
+    EXPECT_EQ(main->tabText(0), QStringLiteral("Process Data"));
+    EXPECT_EQ(var()->cell(2, 0), QStringLiteral("Indice"));
+    EXPECT_EQ(in()->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Nome del dato"));
+    EXPECT_EQ(out()->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Insert the Name of Process Data"));
+    EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("Btn_CopyRow"))->text(), QStringLiteral("Copia"));
+    auto* pd = w->findChild<QTabWidget*>(QStringLiteral("PC_ProcessData"));
+    EXPECT_EQ(pd->tabText(0), QStringLiteral("Process Data - Input"));
+}
+
+TEST_F(IoLinkDialogTest, PackingAndDefaultsAfterALengthEdit)
+{
+    open();
+    const char* lengths[] = {"3", "8", "6"};
+    for (int r = 1; r <= 3; ++r) {
+        type(in(), 2, r, QStringLiteral("I%1").arg(r));
+        type(in(), 3, r, QLatin1String(lengths[r - 1]));
+    }
+    EXPECT_EQ(positionsOf(in(), 3), QStringList({"0/0", "0/3", "1/3"}));
+    EXPECT_EQ(in()->cell(4, 2), QStringLiteral("1"));
+    EXPECT_EQ(in()->cell(5, 2), QStringLiteral("0"));
+    EXPECT_EQ(in()->cell(6, 2), QStringLiteral("1000"));
+    EXPECT_EQ(positionsOf(out(), 1), QStringList({"/"}));
+
+    // A cell that holds anything, blanks too, keeps it.
+    type(in(), 4, 3, QStringLiteral(" "));
+    type(in(), 5, 3, QStringLiteral("7"));
+    type(in(), 3, 3, QStringLiteral("16"));
+    EXPECT_EQ(in()->cell(4, 3), QStringLiteral(" "));
+    EXPECT_EQ(in()->cell(5, 3), QStringLiteral("7"));
+    type(in(), 4, 3, QStringLiteral("1"));
+    type(in(), 3, 3, QStringLiteral("6"));
+
+    // A disabled item keeps its position and does not shift the next one.
+    clickCheck(in(), 2);
+    EXPECT_EQ(in()->cell(1, 2), QStringLiteral("N"));
+    EXPECT_EQ(positionsOf(in(), 3), QStringList({"0/0", "0/3", "0/3"}));
+    clickCheck(in(), 2);
+    EXPECT_EQ(positionsOf(in(), 3), QStringList({"0/0", "0/3", "1/3"}));
+
+    // The walk goes on past an empty row; other columns do not repack.
+    type(in(), 3, 5, QStringLiteral("1"));
+    EXPECT_EQ(in()->cell(7, 5), QStringLiteral("2"));
+    EXPECT_EQ(in()->cell(8, 5), QStringLiteral("1"));
+    type(out(), 2, 1, QStringLiteral("O1"));
+    type(out(), 3, 1, QStringLiteral("4"));
+    type(out(), 2, 2, QStringLiteral("O2"));
+    type(out(), 3, 2, QStringLiteral("4"));
+    EXPECT_EQ(positionsOf(out(), 2), QStringList({"0/0", "0/4"}));
+
+    // Variables: Position Read must lie behind the 17 input bits.
+    for (auto [col, text] : std::initializer_list<std::pair<int, const char*>> {{2, "100"},
+                                                                                {3, "V"},
+                                                                                {4, "Read Only"},
+                                                                                {5, "8"},
+                                                                                {6, "1"},
+                                                                                {7, "0"},
+                                                                                {8, "1000"},
+                                                                                {9, "0"},
+                                                                                {10, "2"},
+                                                                                {11, "0"},
+                                                                                {12, "1"},
+                                                                                {13, "0"}})
+        type(var(), col, 1, QLatin1String(text));
+    type(in(), 3, 5, QStringLiteral(""));  // the walk stops there on OK
+    click("Btn_OK");
+    EXPECT_EQ(dlg->lastText(), QStringLiteral("Error row 1!! [Variables] Position Read must be between 3 and  1399"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(file().isEmpty());
+}
+
+TEST_F(IoLinkDialogTest, PositionsFromTheFileStayUntilAnEdit)
+{
+    writeFile(QByteArray(kBaseline).replace("Position=\"1\" StartBit=\"3\"", "Position=\"9\" StartBit=\"9\""));
+    open();
+    EXPECT_EQ(positionsOf(in(), 3), QStringList({"0/0", "0/3", "9/9"}));
+    type(in(), 2, 1, QStringLiteral("renamed"));
+    EXPECT_EQ(in()->cell(7, 3), QStringLiteral("9"));
+    type(in(), 3, 1, QStringLiteral("3"));
+    EXPECT_EQ(positionsOf(in(), 3), QStringList({"0/0", "0/3", "1/3"}));
+}
+
+// One cell typed over the baseline; OK either writes and closes, or shows
+// the message and stays open.
+struct CheckCase {
+    const char* grid;
+    int col;
+    int row;
+    const char* text;
+    const char* message;  // empty: passes
+};
+
+TEST_F(IoLinkDialogTest, ValidationMessages)
+{
+    const CheckCase cases[] = {
+        {"ACG_ProcessData_In", 2, 1, " ", "Error row 1!! [Process Data Input] Name Cannot be Empty"},
+        {"ACG_ProcessData_In", 3, 2, "257", "Error row 2!! [Process Data Input] Length must be between 1 and 256"},
+        {"ACG_ProcessData_In", 3, 2, "x", "Error row 2!! [Process Data Input] Length must be between 1 and 256"},
+        {"ACG_ProcessData_In", 4, 3, "1,2.3",
+         "Error row 3!! [Process Data Input] Gradient must be a valid float value"},
+        {"ACG_ProcessData_In", 4, 3, "0,5", ""},
+        {"ACG_ProcessData_In", 4, 3, "0.5", ""},
+        {"ACG_ProcessData_In", 5, 1, "3000000000",
+         "Error row 1!! [Process Data Input] Offset must be a valid integer value"},
+        {"ACG_ProcessData_In", 6, 1, "999",
+         "Error row 1!! [Process Data Input] Unit Code must be between 1000 and 65535"},
+        {"ACG_ProcessData_In", 6, 1, "65535", ""},
+        {"ACG_ProcessData_Out", 2, 1, "", "Error row 1!! [Process Data Output] Name Cannot be Empty"},
+        {"ACG_ProcessData_Out", 3, 1, "0", "Error row 1!! [Process Data Output] Length must be between 1 and 256"},
+        {"ACG_ProcessData_Out", 4, 1, "abc",
+         "Error row 1!! [Process Data Output] Gradient must be a valid float value"},
+        {"ACG_ProcessData_Out", 5, 1, "1.5",
+         "Error row 1!! [Process Data Output] Offset must be a valid integer value"},
+        {"ACG_ProcessData_Out", 6, 1, "65536",
+         "Error row 1!! [Process Data Output] Unit Code must be between 1000 and 65535"},
+        {"ACG_Variable", 2, 1, "59", "Error row 1!! [Variables] Index must be between 60 and 65535"},
+        {"ACG_Variable", 2, 1, "60", ""},
+        {"ACG_Variable", 2, 1, "65535", ""},
+        {"ACG_Variable", 2, 1, "$40", ""},
+        {"ACG_Variable", 2, 1, "0x40", ""},
+        {"ACG_Variable", 2, 1, "40h", "Error row 1!! [Variables] Index must be between 60 and 65535"},
+        {"ACG_Variable", 3, 1, " ", "Error row 1!! [Variables] Name Cannot be Empty"},
+        {"ACG_Variable", 4, 1, "Write Only", ""},
+        {"ACG_Variable", 11, 1, "7", ""},
+        {"ACG_Variable", 5, 1, "257", "Error row 1!! [Variables] Length must be between 1 and 256"},
+        {"ACG_Variable", 6, 1, "1e", "Error row 1!! [Variables] Gradient must be a valid float value"},
+        {"ACG_Variable", 6, 1, "0,5", ""},
+        {"ACG_Variable", 6, 1, "0.5", ""},
+        {"ACG_Variable", 7, 1, "3000000000", "Error row 1!! [Variables] Offset must be a valid integer value"},
+        {"ACG_Variable", 7, 1, "12ab", "Error row 1!! [Variables] Offset must be a valid integer value"},
+        {"ACG_Variable", 7, 1, "-2147483648", ""},
+        {"ACG_Variable", 8, 1, "999", "Error row 1!! [Variables] Unit Code must be between 1000 and 65535"},
+        {"ACG_Variable", 9, 1, "2147483648", "Error row 1!! [Variables] Default Value must be a valid integer value"},
+        {"ACG_Variable", 10, 1, "2", "Error row 1!! [Variables] Position Read must be between 3 and  1399"},
+        {"ACG_Variable", 10, 1, "1399", ""},
+        {"ACG_Variable", 10, 1, "1400", "Error row 1!! [Variables] Position Read must be between 3 and  1399"},
+        {"ACG_Variable", 12, 1, "0", "Error row 1!! [Variables] Position Write must be between 1 and 1399"},
+        {"ACG_Variable", 12, 1, "1399", ""},
+        {"ACG_Variable", 12, 1, "1400", "Error row 1!! [Variables] Position Write must be between 1 and 1399"},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(std::string(c.grid) + " col " + std::to_string(c.col) + " \"" + c.text + "\"");
+        writeFile(kBaseline);
+        dlg->shown.clear();
+        open();
+        type(G(c.grid), c.col, c.row, QString::fromUtf8(c.text));
+        EXPECT_EQ(G(c.grid)->cell(c.col, c.row), QString::fromUtf8(c.text));
+        click("Btn_OK");
+        if (*c.message) {
+            EXPECT_EQ(dlg->texts(), QStringList(QString::fromUtf8(c.message)));
+            EXPECT_EQ(dlg->shown.value(0).kind, QStringLiteral("error"));
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(file(), QByteArray(kBaseline));
+            EXPECT_EQ(G(c.grid)->cell(c.col, c.row), QString::fromUtf8(c.text));
+        } else {
+            EXPECT_TRUE(dlg->texts().isEmpty()) << dlg->lastText().toStdString();
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_EQ(w->result(), QDialog::Accepted);
+            EXPECT_TRUE(file().contains(QByteArray("=\"") + c.text + "\"")) << file().constData();
+        }
+        w->hide();
+    }
+}
+
+// Cells the editors cannot empty (drop-downs) come empty from a file.
+TEST_F(IoLinkDialogTest, EmptyDropDownCellsFromTheFile)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Access=\"Read Only\"", "Error row 1!! [Variables] Access Cannot be Empty"},
+        {"Access=\"Read Only\"", "Error row 1!! [Variables] Access Cannot be Empty"},
+        {"StartBitRead=\"0\"", "Error row 1!! [Variables] Start Read Bit Cannot be Empty"},
+        {"StartBitWrite=\"0\"", "Error row 1!! [Variables] Start Write Bit Cannot be Empty"},
+    };
+    const char* replacements[] = {"Access=\"read only\"", "", "", ""};
+    int i = 0;
+    for (auto [attr, message] : cases) {
+        SCOPED_TRACE(message);
+        writeFile(QByteArray(kBaseline).replace(attr, replacements[i++]));
+        dlg->shown.clear();
+        open();
+        click("Btn_OK");
+        EXPECT_EQ(dlg->texts(), QStringList(QString::fromUtf8(message)));
+        w->hide();
+    }
+}
+
+TEST_F(IoLinkDialogTest, DisabledRowsAreNotChecked)
+{
+    QByteArray xml(kBaseline);
+    xml.replace("</Variables>", "<row Enable=\"N\" Index=\"7\"/></Variables>");
+    writeFile(xml);
+    open();
+    click("Btn_OK");
+    EXPECT_TRUE(dlg->texts().isEmpty());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(file().contains("<row Enable=\"N\" Index=\"7\" Name=\"\""));
+
+    open();
+    clickCheck(var(), 2);
+    EXPECT_EQ(var()->cell(1, 2), QStringLiteral("Y"));
+    click("Btn_OK");
+    EXPECT_EQ(dlg->lastText(), QStringLiteral("Error row 2!! [Variables] Index must be between 60 and 65535"));
+
+    // With all process data disabled the areas start at byte 0.
+    for (int r = 1; r <= 3; ++r)
+        clickCheck(in(), r);
+    clickCheck(out(), 1);
+    type(var(), 2, 2, QString());
+    type(var(), 10, 1, QStringLiteral("0"));
+    type(var(), 12, 1, QStringLiteral("0"));
+    dlg->shown.clear();
+    click("Btn_OK");
+    EXPECT_TRUE(dlg->texts().isEmpty()) << dlg->lastText().toStdString();
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(IoLinkDialogTest, OkWritesTheGridsAsTheDocument)
+{
+    writeFile(kBaseline);
+    open();
+    click("Btn_OK");
+    EXPECT_TRUE(dlg->texts().isEmpty());
+    EXPECT_EQ(file(), QByteArray(kBaseline));
+
+    open();
+    type(var(), 14, 1, QStringLiteral("a <b> & \"c\""));
+    type(var(), 2, 3, QStringLiteral("300"));  // after an empty Index: dropped
+    click("Btn_OK");
+    QByteArray expected(kBaseline);
+    expected.replace("Description=\"\" Mnemonic=\"\"/></Variables>",
+                     "Description=\"a &lt;b&gt; &amp; &quot;c&quot;\" Mnemonic=\"\"/></Variables>");
+    EXPECT_EQ(file(), expected);
+}
+
+// OK pressed while a cell is still being edited: the typed text counts, and
+// a Length typed that way packs and fills its defaults before the checks.
+TEST_F(IoLinkDialogTest, OkTakesTheTextOfAnOpenCellEditor)
+{
+    open();
+    type(in(), 2, 1, QStringLiteral("I1"));
+    in()->setCurrentCell(3, 1);
+    in()->edit(in()->currentIndex());
+    auto* edit = qobject_cast<QLineEdit*>(in()->indexWidget(in()->currentIndex()));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("8"));
+    click("Btn_OK");
+    EXPECT_TRUE(dlg->texts().isEmpty()) << dlg->lastText().toStdString();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(file().contains("<row Enable=\"Y\" Name=\"I1\" Length=\"8\" Gradient=\"1\" Offset=\"0\""
+                                " UnitCode=\"1000\" Position=\"0\" StartBit=\"0\""))
+        << file().constData();
+}
+
+TEST_F(IoLinkDialogTest, EveryShowingStartsFromTheFile)
+{
+    writeFile(kBaseline);
+    open();
+    type(var(), 3, 1, QStringLiteral("changed"));
+    type(var(), 2, 2, QStringLiteral("200"));
+    click("Btn_Cancel");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_EQ(file(), QByteArray(kBaseline));
+    open();
+    EXPECT_EQ(var()->cell(3, 1), QStringLiteral("V1"));
+    EXPECT_EQ(var()->cell(2, 2), QString());
+    EXPECT_EQ(var()->cell(1, 2), QStringLiteral("Y"));
+}
+
+TEST_F(IoLinkDialogTest, ExecuteShowsTheWindowModally)
+{
+    writeFile(kBaseline);
+    QString seen;
+    whenModal([&](QWidget* m) {
+        seen = m->findChild<Grid*>(QStringLiteral("ACG_Variable"))->cell(3, 1);
+        QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("Btn_OK")), Qt::LeftButton);
+    });
+    EXPECT_EQ(w->editProject(), QDialog::Accepted);
+    EXPECT_EQ(seen, QStringLiteral("V1"));
+    EXPECT_EQ(file(), QByteArray(kBaseline));
+
+    whenModal([](QWidget* m) {
+        QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")), Qt::LeftButton);
+    });
+    EXPECT_EQ(w->editProject(), QDialog::Rejected);
+    EXPECT_TRUE(dlg->texts().isEmpty());
+}
+
+TEST_F(IoLinkDialogTest, NotWellFormedFileIsReportedAndTheWindowNotShown)
+{
+    writeFile(QByteArray(kBaseline).left(200));
+    EXPECT_EQ(w->editProject(), QDialog::Rejected);
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(dlg->shown.size(), 1);
+    EXPECT_EQ(dlg->shown[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(dlg->shown[0].text.contains(IOLinkSlaveFile)) << dlg->shown[0].text.toStdString();
+    EXPECT_TRUE(dlg->shown[0].text.contains(QStringLiteral("line 1"))) << dlg->shown[0].text.toStdString();
+    EXPECT_EQ(file(), QByteArray(kBaseline).left(200));
+    EXPECT_EQ(var()->cell(2, 1), QString());
+}
+
+TEST_F(IoLinkDialogTest, FailingSaveKeepsTheWindowAndTheData)
+{
+    // A folder where the file should be: the rename over it fails.
+    QDir().mkpath(IOLinkSlaveFile + QStringLiteral("/x"));
+    open();
+    type(in(), 2, 1, QStringLiteral("I1"));
+    type(in(), 3, 1, QStringLiteral("8"));
+    click("Btn_OK");
+    ASSERT_EQ(dlg->shown.size(), 1);
+    EXPECT_EQ(dlg->shown[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(dlg->shown[0].text.startsWith(IOLinkSlaveFile)) << dlg->shown[0].text.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(in()->cell(2, 1), QStringLiteral("I1"));
+    EXPECT_TRUE(QFileInfo(IOLinkSlaveFile).isDir());
+}
+
+TEST_F(IoLinkDialogTest, DeleteAndInsertRows)
+{
+    writeFile(kBaseline);
+    open();
+    showTab(in());
+    in()->setCurrentCell(2, 1);
+    click("Btn_DelRow");
+    EXPECT_EQ(dlg->lastText(), QStringLiteral("Are you sure to delete the Row number 1"));
+    EXPECT_EQ(dlg->shown.last().kind, QStringLiteral("question"));
+    EXPECT_EQ(in()->cell(2, 1), QStringLiteral("I1"));
+
+    dlg->answers << true;
+    click("Btn_DelRow");
+    EXPECT_EQ(in()->cell(2, 1), QStringLiteral("I2"));
+    EXPECT_EQ(in()->cell(2, 2), QStringLiteral("I3"));
+    EXPECT_EQ(positionsOf(in(), 2), QStringList({"0/0", "1/0"}));  // repacked
+    EXPECT_EQ(in()->cell(1, 512), QString());                      // last row emptied
+    EXPECT_EQ(in()->cell(0, 512), QStringLiteral("512"));
+
+    // Insert: an enabled empty row, the others move down, no repacking.
+    in()->setCurrentCell(3, 1);
+    click("Btn_InsRow");
+    EXPECT_EQ(in()->cell(1, 1), QStringLiteral("Y"));
+    EXPECT_EQ(in()->cell(2, 1), QString());
+    EXPECT_EQ(in()->cell(2, 2), QStringLiteral("I2"));
+    EXPECT_EQ(positionsOf(in(), 3), QStringList({"/", "0/0", "1/0"}));
+
+    // The variables grid: no repacking, and the output grid untouched.
+    showTab(var());
+    var()->setCurrentCell(2, 1);
+    dlg->answers << true;
+    click("Btn_DelRow");
+    EXPECT_EQ(var()->cell(2, 1), QString());
+    EXPECT_EQ(var()->cell(1, 1), QStringLiteral("Y"));
+    EXPECT_EQ(out()->cell(2, 1), QStringLiteral("O1"));
+}
+
+TEST_F(IoLinkDialogTest, CopyAndPasteRows)
+{
+    writeFile(kBaseline);
+    open();
+    // Nothing copied since the window was shown.
+    showTab(in());
+    in()->setCurrentCell(2, 5);
+    click("Btn_PasteRow");
+    EXPECT_EQ(dlg->lastText(), QStringLiteral("Error!!! Copy a valid row before Paste it"));
+
+    // Same table, onto an empty row: pasted at once, no repacking.
+    in()->setCurrentCell(2, 2);
+    click("Btn_CopyRow");
+    EXPECT_TRUE(w->Do_Copy_PD_In);
+    EXPECT_EQ(RowClipboard.size(), 10);
+    in()->setCurrentCell(4, 5);
+    dlg->shown.clear();
+    click("Btn_PasteRow");
+    EXPECT_TRUE(dlg->texts().isEmpty());
+    EXPECT_EQ(in()->cell(2, 5), QStringLiteral("I2"));
+    EXPECT_EQ(in()->cell(7, 5), QStringLiteral("0"));
+    EXPECT_EQ(in()->cell(8, 5), QStringLiteral("3"));
+
+    // Onto a used row: asked first; No keeps it, Yes overwrites.
+    in()->setCurrentCell(2, 1);
+    click("Btn_PasteRow");
+    EXPECT_EQ(dlg->lastText(), QStringLiteral("Row Already used. Do you want to overwrite the values?"));
+    EXPECT_EQ(in()->cell(2, 1), QStringLiteral("I1"));
+    dlg->answers << true;
+    click("Btn_PasteRow");
+    EXPECT_EQ(in()->cell(2, 1), QStringLiteral("I2"));
+
+    // Another table: the copy was not made there.
+    showTab(out());
+    out()->setCurrentCell(2, 3);
+    dlg->shown.clear();
+    click("Btn_PasteRow");
+    EXPECT_EQ(dlg->texts(), QStringList(QStringLiteral("Error!!! Copy a valid row before Paste it")));
+    EXPECT_EQ(out()->cell(2, 3), QString());
+
+    // Copy in the variables grid: the input grid's flag is cleared.
+    showTab(var());
+    var()->setCurrentCell(2, 1);
+    click("Btn_CopyRow");
+    EXPECT_TRUE(w->Do_Copy_Var);
+    EXPECT_FALSE(w->Do_Copy_PD_In);
+    EXPECT_EQ(RowClipboard.size(), 15);
+    var()->setCurrentCell(2, 2);
+    dlg->shown.clear();
+    click("Btn_PasteRow");
+    EXPECT_TRUE(dlg->texts().isEmpty());
+    EXPECT_EQ(var()->cell(3, 2), QStringLiteral("V1"));
+    showTab(in());
+    in()->setCurrentCell(2, 9);
+    click("Btn_PasteRow");
+    EXPECT_EQ(dlg->lastText(), QStringLiteral("Error!!! Copy a valid row before Paste it"));
+
+    // A new showing clears the copy flags.
+    open();
+    EXPECT_FALSE(w->Do_Copy_Var);
+    showTab(var());
+    var()->setCurrentCell(2, 3);
+    click("Btn_PasteRow");
+    EXPECT_EQ(dlg->lastText(), QStringLiteral("Error!!! Copy a valid row before Paste it"));
+}
+
+TEST_F(IoLinkDialogTest, EnterJumpAndHeaderDoubleClickFollowTheOptions)
+{
+    open();
+    showTab(var());
+    EnterJumpsField = true;
+    type(var(), 15, 512, QStringLiteral("m"));
+    EXPECT_EQ(var()->col(), 1);
+    EXPECT_EQ(var()->row(), 1);
+
+    DoubleClickAutoSize = true;
+    var()->setCell(15, 4, QStringLiteral("a much longer mnemonic than the column"));
+    QHeaderView* h = var()->horizontalHeader();
+    var()->scrollTo(var()->model()->index(0, 14));
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(14) + 10, 5));
+    EXPECT_EQ(var()->colWidth(15), var()->textWidth(QStringLiteral("a much longer mnemonic than the column")));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The main window's "IO-Link IODD File" run: the folder picker, the
+// overwrite question, and the errors, all through the dialogs service.
+#include "support/IoddTestSupport.h"
+
+#include "core/Conversions.h"
+#include "core/strings/StringTable.h"
+#include "core/output/IoddGenerator.h"
+#include "gui/output/OutputActions.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempExeDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+using namespace IoddTest;
+
+namespace {
+
+class IoddRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        project_ = exe_.makeProject(QStringLiteral("Tank"));
+        for (const char* doc : {"ParGen.xml", "IOLink_Slave.xml"})
+            ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("full/")) + QLatin1String(doc),
+                                    project_ + QLatin1Char('/') + QLatin1String(doc)));
+        installImages(IoddDir);
+        out_ = exe_.file(QStringLiteral("out"));
+        QDir().mkpath(out_);
+        // The run reads today's date; so do the expectations.
+        base_ = ioddBaseName(QDate::currentDate());
+        archive_ = out_ + QLatin1Char('/') + base_ + QStringLiteral(".zip");
+        xml_ = IoddDir + QLatin1Char('/') + base_ + QStringLiteral(".xml");
+    }
+
+    // A document that would stop any run that reads it.
+    void breakSlaveDocument() const { write(IOLinkSlaveFile, "<IOLinkSlave><Variables>"); }
+
+    QStringList kinds()
+    {
+        QStringList k;
+        for (const ScriptedDialogs::Shown& s : dlg_->shown)
+            k << s.kind;
+        return k;
+    }
+    QStringList writtenXml() const { return entries(IoddDir).filter(QStringLiteral(".xml")); }
+
+    TempExeDir exe_;
+    ScopedScriptedDialogs dlg_;
+    QString project_;
+    QString out_;
+    QString base_;
+    QString archive_;
+    QString xml_;
+};
+
+TEST_F(IoddRun, PickerStartsAtTheProjectAndCancelReadsAndWritesNothing)
+{
+    breakSlaveDocument();
+    generateIodd(nullptr);
+    EXPECT_EQ(kinds(), QStringList {QStringLiteral("folder")});
+    EXPECT_EQ(dlg_->folderStarts, QStringList {project_});
+    EXPECT_EQ(writtenXml(), QStringList());
+    EXPECT_EQ(entries(out_), QStringList());
+}
+
+TEST_F(IoddRun, NoToOverwriteReadsAndWritesNothing)
+{
+    breakSlaveDocument();
+    write(archive_, "old archive");
+    dlg_->folders << out_;
+    dlg_->answers << false;
+    generateIodd(nullptr);
+    EXPECT_EQ(kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("question")}));
+    EXPECT_EQ(dlg_->lastText(), uiText(1505));
+    EXPECT_EQ(dlg_->lastText(), QStringLiteral("File already exists. Do you want to overwrite?"));
+    EXPECT_TRUE(read(archive_) == QByteArray("old archive"));
+    EXPECT_EQ(writtenXml(), QStringList());
+}
+
+TEST_F(IoddRun, YesToOverwriteReplacesTheArchive)
+{
+    write(archive_, "old archive");
+    dlg_->folders << out_;
+    dlg_->answers << true;
+    generateIodd(nullptr);
+    EXPECT_EQ(kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("question")}));
+    EXPECT_TRUE(read(archive_).startsWith("PK\x03\x04"));
+    EXPECT_EQ(writtenXml(), QStringList {base_ + QStringLiteral(".xml")});
+}
+
+TEST_F(IoddRun, NewArchiveWithoutQuestionOrMessage)
+{
+    dlg_->folders << out_;
+    generateIodd(nullptr);
+    EXPECT_EQ(kinds(), QStringList {QStringLiteral("folder")});
+    EXPECT_EQ(entries(out_), QStringList {base_ + QStringLiteral(".zip")});
+    const QByteArray doc = read(xml_);
+    EXPECT_TRUE(
+        doc.contains("releaseDate=\"" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + "\""));
+    EXPECT_TRUE(doc.contains("bitrate=\"COM2\""));
+}
+
+TEST_F(IoddRun, BrokenDocumentIsShownWithItsFileAndWritesNothing)
+{
+    breakSlaveDocument();
+    dlg_->folders << out_;
+    generateIodd(nullptr);
+    ASSERT_EQ(kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("error")}));
+    EXPECT_TRUE(dlg_->lastText().startsWith(IOLinkSlaveFile + QStringLiteral(": "))) << dlg_->lastText().toStdString();
+    EXPECT_GT(dlg_->lastText().size(), IOLinkSlaveFile.size() + 2);
+    EXPECT_EQ(writtenXml(), QStringList());
+    EXPECT_EQ(entries(out_), QStringList());
+}
+
+TEST_F(IoddRun, MissingImageIsShownWithItsFileAndWritesNothing)
+{
+    const QString logo = IoddDir + QStringLiteral("/Talvex-logo.png");
+    ASSERT_TRUE(QFile::remove(logo));
+    dlg_->folders << out_;
+    generateIodd(nullptr);
+    ASSERT_EQ(kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("error")}));
+    EXPECT_TRUE(dlg_->lastText().startsWith(logo + QStringLiteral(": No such file"))) << dlg_->lastText().toStdString();
+    EXPECT_EQ(writtenXml(), QStringList());
+    EXPECT_EQ(entries(out_), QStringList());
+}
+
+TEST_F(IoddRun, ArchiveThatCannotBeWrittenIsShownAndLeavesNoPartialFile)
+{
+    // After Yes, a folder stands where the archive goes: the replace fails.
+    QDir().mkpath(archive_ + QStringLiteral("/inside"));
+    dlg_->folders << out_;
+    dlg_->answers << true;
+    generateIodd(nullptr);
+    ASSERT_EQ(kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("question"), QStringLiteral("error")}));
+    EXPECT_TRUE(dlg_->lastText().startsWith(archive_ + QStringLiteral(": "))) << dlg_->lastText().toStdString();
+    EXPECT_EQ(entries(out_), QStringList {base_ + QStringLiteral(".zip")});
+    EXPECT_EQ(entries(archive_), QStringList {QStringLiteral("inside")});
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// "Update Device UDP" from a fresh program folder through the real windows:
+// new project, communication settings OK, IO-Link tables OK, update against
+// 127.0.0.1 with the test updater in the program's folder.
+#include "support/UpdaterFixture.h"
+#include "app/Forms.h"
+#include "gui/MainWindow.h"
+#include "core/Conversions.h"
+#include "gui/output/DeviceUpdateDialog.h"
+#include "core/output/UpdateJob.h"
+#include "platform/net/EchoClient.h"
+#include "support/Modal.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempExeDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class UpdateEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        createForms(dir.path());
+        main = Forms.KelvaneFirmWare;
+    }
+    void TearDown() override
+    {
+        closeOpenModals();
+        destroyForms();
+    }
+    void click(QWidget* w, const char* name)
+    {
+        auto* b = w->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+    // Presses a step button and, in the window it opens, acts and presses OK;
+    // a window still open afterwards is cancelled and reported.
+    void stepWithOk(const char* button, std::function<void(QWidget*)> fill = {})
+    {
+        bool opened = false;
+        bool closed = false;
+        whenModal([&](QWidget* d) {
+            opened = true;
+            if (fill)
+                fill(d);
+            if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("Btn_OK")))
+                ok->click();
+            closed = !d->isVisible();
+            if (!closed)
+                d->close();
+        });
+        click(main, button);
+        EXPECT_TRUE(opened) << button;
+        EXPECT_TRUE(closed) << button << ": " << dialogs->lastText().toStdString();
+    }
+
+    TempExeDir dir;
+    ScopedScriptedDialogs dialogs;
+    MainWindow* main = nullptr;
+};
+
+TEST_F(UpdateEndToEnd, FreshFolderToUpdatedDevice)
+{
+    Net::EchoClient probe;
+    probe.setHost(QStringLiteral("127.0.0.1"));
+    const Net::EchoClient::Result echo = probe.ping("probe", 0);
+    if (echo.status != Net::EchoClient::Status::Reply)
+        GTEST_SKIP() << "no ICMP echo here: " << echo.error.toStdString();
+    ASSERT_TRUE(UpdaterFixture::install(dir.path()));
+
+    // Step 1: a new project.
+    whenModal([](QWidget* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("E_New_Proj"))->setText(QStringLiteral("Line 9"));
+        d->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+        if (d->isVisible())
+            d->close();
+    });
+    click(main, "Btn_New");
+    ASSERT_EQ(ActiveProjectDir, ProjectsDir + QStringLiteral("/Line 9"));
+
+    // Step 2: communication settings with a device name.
+    stepWithOk("Btn_Prm_Gen", [](QWidget* d) {
+        if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("E_EthConn_Device_Name")))
+            name->setText(QStringLiteral("e2e-gateway"));
+    });
+    ASSERT_TRUE(QFile::exists(ParGenFile)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+
+    // Step 3: the IO-Link tables as they open.
+    stepWithOk("Btn_IOLink_Set_Access");
+    ASSERT_TRUE(QFile::exists(IOLinkSlaveFile)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(dialogs->shown.isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+
+    // Step 5: Update Device UDP, then "Execute Update Firmware" against 127.0.0.1.
+    bool bootOpened = false;
+    whenModal([&](QWidget* d) {
+        bootOpened = d == Forms.Boot;
+        const char* parts[] = {"127", "0", "0", "1"};
+        for (int i = 0; i < 4; ++i)
+            d->findChild<QLineEdit*>(QStringLiteral("E_IP%1").arg(i + 1))->setText(QLatin1String(parts[i]));
+        d->findChild<QPushButton*>(QStringLiteral("Btn_Update"))->click();
+        EXPECT_TRUE(d->isVisible()) << "the window stays open";
+        d->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click();
+    });
+    click(main, "Btn_CreateBin");
+    EXPECT_TRUE(bootOpened);
+    EXPECT_EQ(Forms.Boot->Form_Type, 1);
+    EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+
+    const QByteArray bank1 = dir.read(QStringLiteral("PROJECTS/Line 9/bin/bank1.bin"));
+    const QByteArray bank2 = dir.read(QStringLiteral("PROJECTS/Line 9/bin/bank2.bin"));
+    ASSERT_EQ(bank1.size(), 2048);
+    EXPECT_EQ(bank1.mid(0x514, 12), QByteArray("e2e-gateway\0", 12));
+    EXPECT_EQ(bank1.mid(0x66C, 6), QByteArray("1.000\0", 6));
+    ASSERT_EQ(bank2.size(), 28);
+    EXPECT_EQ(bank2.left(2), QByteArray::fromHex("0150")) << "COM1, no process data";
+
+    const QByteArray job = UpdateJob::compose(
+        {QStringLiteral("127.0.0.1"), 0, true, dir.path() + QStringLiteral("/MASTER"), ActiveProjectDir});
+    EXPECT_EQ(dir.read(QStringLiteral("Ethernet_Update.xml")), job);
+    EXPECT_EQ(UpdaterFixture::record(dir.path()), "args=0\n" + job);
+    EXPECT_EQ(DeviceIpAddress, QStringLiteral("127.0.0.1"));
+}
+
+TEST_F(UpdateEndToEnd, BankThatCannotBeWrittenKeepsTheUpdateWindowClosed)
+{
+    whenModal([](QWidget* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("E_New_Proj"))->setText(QStringLiteral("Line 10"));
+        d->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+        if (d->isVisible())
+            d->close();
+    });
+    click(main, "Btn_New");
+    ASSERT_FALSE(ActiveProjectDir.isEmpty());
+    QDir(ActiveProjectDir + QStringLiteral("/bin")).removeRecursively();
+
+    bool bootOpened = false;
+    whenModal(
+        [&](QWidget* d) {
+            bootOpened = true;
+            d->close();
+        },
+        1500);
+    click(main, "Btn_CreateBin");
+    QTest::qWait(1600);
+    EXPECT_FALSE(bootOpened);
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("error"));
+    EXPECT_EQ(dialogs->shown[0].text, ActiveProjectDir + QStringLiteral("/bin/bank1.bin: No such file or directory"));
+}
+
+}  // namespace

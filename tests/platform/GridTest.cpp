@@ -1,0 +1,292 @@
+#include "platform/ui/Grid.h"
+#include "core/Conversions.h"
+#include "gui/iolink/GridRowOperations.h"
+#include "core/strings/StringTable.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempExeDir.h"
+
+#include "support/QtPrint.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small grid: check box, text, drop-down, read-only.
+struct SmallGrid {
+    TempExeDir dir;
+    Grid grid {nullptr, "G", 5, 5};
+    SmallGrid()
+    {
+        grid.setColumn(1, GridColumnKind::CheckBox, 50, QColor(0xFF, 0xD8, 0xB0));
+        grid.setColumn(2, GridColumnKind::Text, 60);
+        grid.setColumn(3, GridColumnKind::List, 60, {}, {QStringLiteral("A"), QStringLiteral("B")});
+        grid.setColumn(4, GridColumnKind::ReadOnly, 60);
+        grid.resize(400, 300);
+        grid.show();
+        QApplication::processEvents();
+    }
+    QModelIndex index(int col, int row) const { return grid.model()->index(row - 1, col - 1); }
+    // Opens the cell editor and types as a user would, ending with Enter.
+    void type(int col, int row, const QString& text)
+    {
+        grid.setCurrentCell(col, row);
+        grid.edit(grid.currentIndex());
+        auto* edit = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void clickCell(int col, int row)
+    {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index(col, row)).center());
+    }
+};
+
+TEST(Grid, ShapeOfTheTable)
+{
+    SmallGrid s;
+    EXPECT_EQ(s.grid.colCount(), 5);
+    EXPECT_EQ(s.grid.rowCount(), 6);
+    EXPECT_EQ(s.grid.model()->rowCount(), 5);
+    EXPECT_EQ(s.grid.verticalHeader()->width(), Grid::kFixedColWidth);
+    EXPECT_EQ(s.grid.rowHeight(0), Grid::kRowHeight);
+    EXPECT_EQ(s.grid.horizontalHeader()->height(), Grid::kRowHeight);
+    EXPECT_EQ(s.grid.colWidth(2), 60);
+    EXPECT_EQ(s.grid.cell(0, 3), QStringLiteral("3"));
+    EXPECT_EQ(s.grid.model()->headerData(2, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("3"));
+    s.grid.setCell(2, 0, QStringLiteral("Name"));
+    EXPECT_EQ(s.grid.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(s.grid.model()->data(s.index(1, 1), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xD8, 0xB0));
+    EXPECT_FALSE(s.grid.model()->data(s.index(2, 1), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(s.grid.selectionMode(), QAbstractItemView::ContiguousSelection);
+    EXPECT_EQ(s.grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+}
+
+TEST(Grid, CheckBoxStoresYAndN)
+{
+    SmallGrid s;
+    QStringList clicks;
+    QObject::connect(s.grid.model(), &GridModel::checkBoxClicked,
+                     [&](int c, int r) { clicks << QStringLiteral("%1,%2").arg(c).arg(r); });
+    s.clickCell(1, 2);
+    EXPECT_EQ(s.grid.cell(1, 2), QStringLiteral("Y"));
+    s.clickCell(1, 2);
+    EXPECT_EQ(s.grid.cell(1, 2), QStringLiteral("N"));
+    EXPECT_EQ(clicks, QStringList({"1,2", "1,2"}));
+    // A lower-case or padded "y" shows ticked: the click clears it.
+    s.grid.setCell(1, 3, QStringLiteral(" y"));
+    s.clickCell(1, 3);
+    EXPECT_EQ(s.grid.cell(1, 3), QStringLiteral("N"));
+    EXPECT_EQ(clicks.size(), 3);
+}
+
+TEST(Grid, EditorsByColumnKind)
+{
+    SmallGrid s;
+    s.type(2, 1, QStringLiteral("a & b"));
+    EXPECT_EQ(s.grid.cell(2, 1), QStringLiteral("a & b"));
+
+    // Drop-down: offers its items and takes one of them.
+    s.grid.setCurrentCell(3, 1);
+    s.grid.edit(s.grid.currentIndex());
+    auto* box = qobject_cast<QComboBox*>(s.grid.indexWidget(s.grid.currentIndex()));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isEditable());
+    ASSERT_EQ(box->count(), 2);
+    box->setCurrentIndex(1);
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(s.grid.cell(3, 1), QStringLiteral("B"));
+    // Anything else is refused.
+    EXPECT_FALSE(s.grid.model()->setData(s.index(3, 1), QStringLiteral("C"), Qt::EditRole));
+    EXPECT_EQ(s.grid.cell(3, 1), QStringLiteral("B"));
+
+    // Read-only and check-box cells have no text editor.
+    EXPECT_FALSE(s.grid.model()->flags(s.index(4, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(s.grid.model()->flags(s.index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(s.grid.model()->setData(s.index(4, 1), QStringLiteral("x"), Qt::EditRole));
+}
+
+TEST(Grid, ValidationHookSeesTheNewTextAndMayRefuse)
+{
+    SmallGrid s;
+    QString seen;
+    s.grid.model()->onCellValidate = [&](int col, int row, QString& value, bool& valid) {
+        seen = s.grid.cell(col, row);
+        valid = value != QStringLiteral("bad");
+    };
+    s.type(2, 2, QStringLiteral("good"));
+    EXPECT_EQ(seen, QStringLiteral("good"));
+    EXPECT_EQ(s.grid.cell(2, 2), QStringLiteral("good"));
+    s.type(2, 2, QStringLiteral("bad"));
+    EXPECT_EQ(s.grid.cell(2, 2), QStringLiteral("good"));
+}
+
+TEST(Grid, HeaderHintsComeFromTheHook)
+{
+    SmallGrid s;
+    s.grid.model()->onHint = [](int col, int row) { return row == 0 ? QStringLiteral("hint %1").arg(col) : QString(); };
+    EXPECT_EQ(s.grid.model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("hint 2"));
+    EXPECT_FALSE(s.grid.model()->data(s.index(2, 1), Qt::ToolTipRole).isValid());
+}
+
+TEST(GridRowOperations, DeleteAndInsertShiftTheDataCells)
+{
+    SmallGrid s;
+    for (int r = 1; r <= 4; ++r) {
+        s.grid.setCell(1, r, QStringLiteral("N"));
+        s.grid.setCell(2, r, QStringLiteral("r%1").arg(r));
+    }
+    gridDeleteRow(1, &s.grid);
+    EXPECT_EQ(s.grid.cell(2, 1), QStringLiteral("r2"));
+    EXPECT_EQ(s.grid.cell(2, 3), QStringLiteral("r4"));
+    EXPECT_EQ(s.grid.cell(2, 4), QString());
+    EXPECT_EQ(s.grid.cell(1, 5), QString());
+    EXPECT_EQ(s.grid.cell(0, 1), QStringLiteral("1"));
+
+    s.grid.setCell(2, 5, QStringLiteral("last"));
+    gridInsertRow(2, &s.grid, true);
+    EXPECT_EQ(s.grid.cell(2, 1), QStringLiteral("r2"));
+    EXPECT_EQ(s.grid.cell(1, 2), QStringLiteral("Y"));
+    EXPECT_EQ(s.grid.cell(2, 2), QString());
+    EXPECT_EQ(s.grid.cell(2, 3), QStringLiteral("r3"));
+    EXPECT_EQ(s.grid.cell(2, 5), QString());  // the last row's content is lost
+    EXPECT_EQ(s.grid.cell(0, 2), QStringLiteral("2"));
+
+    // Inserting at the last row empties it, marked only when asked.
+    s.grid.setCell(2, 5, QStringLiteral("x"));
+    gridInsertRow(5, &s.grid, false);
+    EXPECT_EQ(s.grid.cell(2, 5), QString());
+    EXPECT_EQ(s.grid.cell(1, 5), QString());
+}
+
+TEST(GridRowOperations, PasteMessages)
+{
+    SmallGrid s;
+    ScopedScriptedDialogs dlg;
+    s.grid.setCell(2, 1, QStringLiteral("src"));
+    s.grid.setCell(3, 1, QStringLiteral("A"));
+    gridCopyRow(&s.grid, 1);
+    EXPECT_EQ(RowClipboard, QStringList({QString(), QStringLiteral("src"), QStringLiteral("A"), QString()}));
+
+    gridPasteRow(&s.grid, 2, false);
+    EXPECT_EQ(dlg->lastText(), QStringLiteral("Error!!! Copy a valid row before Paste it"));
+    EXPECT_EQ(s.grid.cell(2, 2), QString());
+
+    // A check-box cell alone does not make a row used.
+    s.grid.setCell(1, 2, QStringLiteral("Y"));
+    gridPasteRow(&s.grid, 2, true);
+    EXPECT_EQ(dlg->shown.size(), 1);
+    EXPECT_EQ(s.grid.cell(2, 2), QStringLiteral("src"));
+    EXPECT_EQ(s.grid.cell(1, 2), QString());
+
+    s.grid.setCell(4, 3, QStringLiteral(" 7"));  // read-only cells count
+    gridPasteRow(&s.grid, 3, true);
+    EXPECT_EQ(dlg->lastText(), QStringLiteral("Row Already used. Do you want to overwrite the values?"));
+    EXPECT_EQ(dlg->shown.last().kind, QStringLiteral("question"));
+    EXPECT_EQ(s.grid.cell(2, 3), QString());
+    dlg->answers << true;
+    gridPasteRow(&s.grid, 3, true);
+    EXPECT_EQ(s.grid.cell(2, 3), QStringLiteral("src"));
+    EXPECT_EQ(s.grid.cell(4, 3), QString());
+
+    RowClipboard << QStringLiteral("one too many");
+    gridPasteRow(&s.grid, 4, true);
+    EXPECT_EQ(dlg->lastText(), QStringLiteral("Error in the Copy values!!! Copy a valid row before Paste it"));
+    EXPECT_EQ(dlg->shown.last().kind, QStringLiteral("error"));
+    EXPECT_EQ(s.grid.cell(2, 4), QString());
+}
+
+TEST(GridRowOperations, EnterJumpsByTheOption)
+{
+    SmallGrid s;
+    s.grid.setColumnHidden(3, true);  // column 4: the last visible one is 3
+    s.grid.onKeyPress = [&](int& key) { gridEnterJump(&s.grid, key); };
+    s.grid.setFocus();
+
+    EnterJumpsField = false;
+    s.grid.setCurrentCell(2, 1);
+    QTest::keyClick(&s.grid, Qt::Key_Return);
+    EXPECT_EQ(s.grid.col(), 2);
+    EXPECT_EQ(s.grid.row(), 1);
+
+    EnterJumpsField = true;
+    QTest::keyClick(&s.grid, Qt::Key_Return);
+    EXPECT_EQ(s.grid.col(), 3);
+    QTest::keyClick(&s.grid, Qt::Key_Enter);
+    EXPECT_EQ(s.grid.col(), 1);
+    EXPECT_EQ(s.grid.row(), 2);
+    s.grid.setCurrentCell(3, 5);
+    QTest::keyClick(&s.grid, Qt::Key_Return);
+    EXPECT_EQ(s.grid.col(), 1);
+    EXPECT_EQ(s.grid.row(), 1);
+
+    // Enter that ends an edit moves on as well.
+    s.type(2, 2, QStringLiteral("x"));
+    EXPECT_EQ(s.grid.cell(2, 2), QStringLiteral("x"));
+    EXPECT_EQ(s.grid.col(), 3);
+    EXPECT_EQ(s.grid.row(), 2);
+
+    // Other keys pass unchanged.
+    int key = Qt::Key_A;
+    gridEnterJump(&s.grid, key);
+    EXPECT_EQ(key, Qt::Key_A);
+    key = Qt::Key_Return;
+    gridEnterJump(&s.grid, key);
+    EXPECT_EQ(key, 0);
+}
+
+TEST(GridRowOperations, HeaderDoubleClickFitsTheColumnByTheOption)
+{
+    SmallGrid s;
+    s.grid.onDblClickCell = [&](int col, int row) { gridDblClickAutoSize(&s.grid, row, col); };
+    s.grid.setCell(2, 4, QStringLiteral("a rather long text in the cell"));
+    const int wide = s.grid.textWidth(QStringLiteral("a rather long text in the cell"));
+    ASSERT_NE(wide, 60);
+    QHeaderView* h = s.grid.horizontalHeader();
+    const QPoint headerPoint(h->sectionViewportPosition(1) + 20, h->height() / 2);
+
+    DoubleClickAutoSize = false;
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, headerPoint);
+    EXPECT_EQ(s.grid.colWidth(2), 60);
+
+    DoubleClickAutoSize = true;
+    QTest::mouseDClick(s.grid.viewport(), Qt::LeftButton, {}, s.grid.visualRect(s.index(2, 4)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(s.grid.colWidth(2), 60);  // a data cell never resizes
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, headerPoint);
+    EXPECT_EQ(s.grid.colWidth(2), wide);
+}
+
+// The row buttons act on the current row: clicking or double-clicking a
+// column header (to fit it) must not move the current cell or the selection.
+TEST(GridRowOperations, HeaderClicksLeaveTheCurrentCell)
+{
+    SmallGrid s;
+    int fitted = 0;
+    s.grid.onDblClickCell = [&](int col, int row) {
+        if (row == 0 && col == 3)
+            ++fitted;
+    };
+    s.grid.setCurrentCell(2, 4);
+    QHeaderView* h = s.grid.horizontalHeader();
+    const QPoint headerPoint(h->sectionViewportPosition(2) + 20, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, headerPoint);
+    EXPECT_EQ(s.grid.col(), 2);
+    EXPECT_EQ(s.grid.row(), 4);
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, headerPoint);
+    EXPECT_EQ(fitted, 1);
+    EXPECT_EQ(s.grid.col(), 2);
+    EXPECT_EQ(s.grid.row(), 4);
+    EXPECT_EQ(s.grid.selectionModel()->selectedIndexes(), QModelIndexList({s.index(2, 4)}));
+}
+
+}  // namespace
