@@ -37,17 +37,17 @@ TEST(CliStrings, PrintsTheEnglishTableThatReadsBackTheSame)
                                  "Begin\xC2\xB6\r\n"));
     EXPECT_TRUE(r.out.contains("STR9 = \xC2\xB6None Configuration Opened \xC2\xB6\r\n"));
     EXPECT_TRUE(r.out.endsWith("STR5499 = \xC2\xB6 \xC2\xB6\r\n"));
-    EXPECT_EQ(r.out.count('\n'), kStringTableSize);
+    EXPECT_EQ(r.out.count('\n'), StringTable::kSize);
 
     // Read back over a table of other texts: every entry comes back.
-    StringTable = QStringList();
-    for (int i = 0; i < kStringTableSize; ++i)
-        StringTable << QStringLiteral("x");
-    StringCount = kStringTableSize;
-    parseLanguageText(r.out);
-    QStringList copy = StringTable;
-    fillDefaultStrings();
-    EXPECT_EQ(copy, StringTable);
+    StringTable table;
+    table.fillDefaults();
+    for (int i = 0; i < StringTable::kSize; ++i)
+        table.setText(i, QStringLiteral("x"));
+    table.applyText(r.out);
+    StringTable english;
+    english.fillDefaults();
+    EXPECT_EQ(table.entries(), english.entries());
 }
 
 TEST(CliStrings, NamedLanguageAndFallback)

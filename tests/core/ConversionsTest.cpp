@@ -1,3 +1,4 @@
+#include "core/AppContext.h"
 #include "core/Conversions.h"
 
 #include <gtest/gtest.h>
@@ -207,22 +208,26 @@ TEST(SplitIPv4, SplitsTrimsAndChecks)
     }
 }
 
-TEST(SharedState, ResetAndPaths)
+TEST(AppContext, FoldersProjectPathsAndDefaults)
 {
-    setExeDir(QStringLiteral("/opt/k"));
-    EXPECT_EQ(ProjectsDir, QStringLiteral("/opt/k/PROJECTS"));
-    EXPECT_EQ(LanguageDir, QStringLiteral("/opt/k/LANGUAGE"));
-    EXPECT_EQ(MasterDir, QStringLiteral("/opt/k/MASTER"));
-    EXPECT_EQ(IoddDir, QStringLiteral("/opt/k/IODD"));
-    ActiveProjectDir = QStringLiteral("/opt/k/PROJECTS/A");
-    setDocumentPaths();
-    EXPECT_EQ(ParGenFile, QStringLiteral("/opt/k/PROJECTS/A/ParGen.xml"));
-    EXPECT_EQ(IOLinkSlaveFile, QStringLiteral("/opt/k/PROJECTS/A/IOLink_Slave.xml"));
-    resetSharedState();
-    EXPECT_TRUE(ExeDir.isEmpty());
-    EXPECT_FALSE(projectOpen());
-    EXPECT_EQ(DeviceIpAddress, QStringLiteral("192.168.2.205"));
-    EXPECT_TRUE(UpdateReadBack);
+    AppContext ctx(QStringLiteral("/opt/k"));
+    EXPECT_EQ(ctx.folders.exe, QStringLiteral("/opt/k"));
+    EXPECT_EQ(ctx.folders.projects, QStringLiteral("/opt/k/PROJECTS"));
+    EXPECT_EQ(ctx.folders.language, QStringLiteral("/opt/k/LANGUAGE"));
+    EXPECT_EQ(ctx.folders.master, QStringLiteral("/opt/k/MASTER"));
+    EXPECT_EQ(ctx.folders.iodd, QStringLiteral("/opt/k/IODD"));
+    EXPECT_FALSE(ctx.project.isOpen());
+    EXPECT_EQ(ctx.options.deviceIpAddress, QStringLiteral("192.168.2.205"));
+    EXPECT_TRUE(ctx.options.updateReadBack);
+
+    ctx.openProject(QStringLiteral("A"));
+    EXPECT_TRUE(ctx.project.isOpen());
+    EXPECT_EQ(ctx.project.name, QStringLiteral("A"));
+    EXPECT_EQ(ctx.project.parGenFile(), QStringLiteral("/opt/k/PROJECTS/A/ParGen.xml"));
+    EXPECT_EQ(ctx.project.ioLinkSlaveFile(), QStringLiteral("/opt/k/PROJECTS/A/IOLink_Slave.xml"));
+    ctx.closeProject();
+    EXPECT_FALSE(ctx.project.isOpen());
+    EXPECT_TRUE(ctx.project.name.isEmpty());
 }
 
 

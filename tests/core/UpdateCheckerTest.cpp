@@ -4,6 +4,7 @@
 #include "support/VersionServer.h"
 
 #include "core/Conversions.h"
+#include "core/Product.h"
 #include "core/strings/StringTable.h"
 #include "core/UpdateChecker.h"
 
@@ -18,10 +19,10 @@ class VersionQuery : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fillDefaultStrings();
+        dir.ctx().strings.fillDefaults();
         setVersionServer(QStringLiteral("127.0.0.1"), 9);  // nothing leaves the machine
     }
-    void TearDown() override { setVersionServer(MakerHost, 80); }
+    void TearDown() override { setVersionServer(Product::MakerHost, 80); }
 
     static void use(const VersionServer& server) { setVersionServer(QStringLiteral("127.0.0.1"), server.port()); }
 };
@@ -40,9 +41,9 @@ class VersionReply : public VersionQuery, public ::testing::WithParamInterface<R
 
 TEST_P(VersionReply, DecidesWhetherAnUpdateIsOffered)
 {
-    const VersionServer server(getParam().response);
+    const VersionServer server(GetParam().response);
     use(server);
-    EXPECT_EQ(newerVersionPublished(), getParam().update);
+    EXPECT_EQ(newerVersionPublished(), GetParam().update);
     EXPECT_EQ(server.connections(), 1);
 }
 
@@ -117,19 +118,19 @@ TEST_F(VersionQuery, SendsOnePlainHttp10GetWithPathQueryAndAccept)
 
 TEST_F(VersionQuery, ProductServerIsTheMakersHostOnPort80)
 {
-    setVersionServer(MakerHost, 80);
+    setVersionServer(Product::MakerHost, 80);
     EXPECT_EQ(versionServerHost(), QStringLiteral("www.talvex.example"));
     EXPECT_EQ(versionServerPort(), 80);
     EXPECT_EQ(downloadUrl(), QStringLiteral("http://www.talvex.example/Home/download/download.asp#GX40217"));
     EXPECT_TRUE(versionRequest().contains("\r\nHost: www.talvex.example\r\n"));
-    EXPECT_EQ(linkCaption(uiText(19)),
+    EXPECT_EQ(linkCaption(dir.ctx().text(19)),
               QStringLiteral("<a href=\"http://www.talvex.example/Home/download/download.asp#GX40217\">"
                              "New Version Available. Click Here for more Details</a>"));
 }
 
 TEST_F(VersionQuery, LinkCaptionEscapesItsText)
 {
-    setVersionServer(MakerHost, 80);
+    setVersionServer(Product::MakerHost, 80);
     EXPECT_EQ(linkCaption(QStringLiteral("a < b & c")),
               QStringLiteral(
                   "<a href=\"http://www.talvex.example/Home/download/download.asp#GX40217\">a &lt; b &amp; c</a>"));

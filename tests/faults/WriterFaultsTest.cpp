@@ -2,6 +2,7 @@
 // full disk: the error names the file and the system's reason, and the
 // previous file is intact.
 #include "SmallFs.h"
+#include "core/AppContext.h"
 #include "core/comm/ParGenDocument.h"
 #include "core/Conversions.h"
 #include "core/iolink/IOLinkSlaveDocument.h"
@@ -72,9 +73,9 @@ std::vector<Writer> writers()
     return {
         {"settings", "Kelvan.xml",
          [](const QString& folder) {
-             setExeDir(folder);
-             ActiveProjectName = QString(2000, QLatin1Char('p'));
-             Settings::write();
+             AppContext ctx(folder);
+             ctx.project.name = QString(2000, QLatin1Char('p'));
+             Settings::write(ctx);
          }},
         {"ParGen", "ParGen.xml",
          [](const QString& folder) {

@@ -85,8 +85,8 @@ TEST_F(MainWindow, FirstStartInAnEmptyFolder)
     EXPECT_EQ(label("L_SW_Desc"), QStringLiteral("IO-Link Slave / EtherNet/IP Slave - Converter"));
     EXPECT_EQ(main->windowTitle(),
               QStringLiteral("Talvex - Configurator CX40217 - IO-Link Slave / EtherNet/IP Slave "));
-    EXPECT_EQ(LanguageName, QStringLiteral("English"));
-    EXPECT_EQ(DeviceIpAddress, QStringLiteral("192.168.2.205"));
+    EXPECT_EQ(dir.ctx().options.language, QStringLiteral("English"));
+    EXPECT_EQ(dir.ctx().options.deviceIpAddress, QStringLiteral("192.168.2.205"));
     EXPECT_FALSE(main->Timer_Update->isActive());
     EXPECT_EQ(main->size(), QSize(694, 440));
     EXPECT_EQ(Child<QPushButton>(main, "Btn_New")->text(), QStringLiteral("New Configuration"));
@@ -121,13 +121,13 @@ TEST_F(MainWindow, NewProjectThroughTheDialog)
     EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
     EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Line A"));
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("PROJECTS/Line A/bin"))).exists());
-    EXPECT_EQ(ActiveProjectDir, ProjectsDir + QStringLiteral("/Line A"));
+    EXPECT_EQ(dir.ctx().project.dir, dir.ctx().folders.projects + QStringLiteral("/Line A"));
 }
 
 TEST_F(MainWindow, NewProjectMessagesKeepTheDialogOpen)
 {
     start();
-    QDir().mkpath(ProjectsDir + QStringLiteral("/Taken"));
+    QDir().mkpath(dir.ctx().folders.projects + QStringLiteral("/Taken"));
     struct Case {
         const char* name;
         const char* message;
@@ -179,12 +179,12 @@ TEST_F(MainWindow, OpenDialogPreselectsAndOpens)
         d->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
     });
     click("Btn_Open");
-    EXPECT_EQ(ActiveProjectName, QStringLiteral("Second"));
+    EXPECT_EQ(dir.ctx().project.name, QStringLiteral("Second"));
     EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Second"));
-    EXPECT_EQ(ParGenFile, ProjectsDir + QStringLiteral("/Second/ParGen.xml"));
+    EXPECT_EQ(dir.ctx().project.parGenFile(), dir.ctx().folders.projects + QStringLiteral("/Second/ParGen.xml"));
 
     // The open project is preselected even when its letter case differs.
-    ActiveProjectDir = ProjectsDir + QStringLiteral("/FIRST");
+    dir.ctx().project.dir = dir.ctx().folders.projects + QStringLiteral("/FIRST");
     whenModal([&](QWidget* d) {
         preselected = d->findChild<QListWidget*>(QStringLiteral("ListBox1"))->currentItem()->text();
         d->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click();
@@ -215,7 +215,7 @@ TEST_F(MainWindow, RememberedProjectGoneIsNotOpenedButKept)
               "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
     start();
     EXPECT_FALSE(projectOpen());
-    EXPECT_EQ(ActiveProjectName, QStringLiteral("Gone"));
+    EXPECT_EQ(dir.ctx().project.name, QStringLiteral("Gone"));
     EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
     main->applyLanguage();
     EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
@@ -246,7 +246,7 @@ TEST_F(MainWindow, RememberedProjectIsReopened)
     start();
     EXPECT_TRUE(projectOpen());
     EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Kept"));
-    EXPECT_EQ(IOLinkSlaveFile, ProjectsDir + QStringLiteral("/Kept/IOLink_Slave.xml"));
+    EXPECT_EQ(dir.ctx().project.ioLinkSlaveFile(), dir.ctx().folders.projects + QStringLiteral("/Kept/IOLink_Slave.xml"));
     EXPECT_TRUE(main->Timer_Update->isActive());
     EXPECT_EQ(main->Timer_Update->interval(), 60000);
 }
@@ -400,7 +400,7 @@ TEST_F(MainWindow, RestoringADialogKeepsWhatTheUserDid)
     });
     click("Btn_Open");
     EXPECT_EQ(shownAfter, chosen);
-    EXPECT_EQ(ActiveProjectName, chosen);
+    EXPECT_EQ(dir.ctx().project.name, chosen);
 
     // A real opening still starts afresh.
     whenModal([&](QWidget* d) {

@@ -8,7 +8,7 @@
 // Captures what the companion's commands print, for the life of a test.
 class CliCapture {
 public:
-    CliCapture() { redirectCli(&out, &err); }
+    CliCapture() { redirectCli(&m_out, &m_err); }
     ~CliCapture() { redirectCli(nullptr, nullptr); }
     CliCapture(const CliCapture&) = delete;
     CliCapture& operator=(const CliCapture&) = delete;
@@ -16,8 +16,8 @@ public:
     // Runs one command from `exeDir` with fresh captures.
     int run(const QStringList& args, const QString& exeDir)
     {
-        out.clear();
-        err.clear();
+        m_out.clear();
+        m_err.clear();
         return runCli(args, exeDir);
     }
 
@@ -25,14 +25,15 @@ public:
     QString out()
     {
         cliOut().flush();
-        return out;
+        return m_out;
     }
     QString err()
     {
         cliErr().flush();
-        return err;
+        return m_err;
     }
 
-    QString out;
-    QString err;
+private:
+    QString m_out;
+    QString m_err;
 };

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(ParGenChecks, DefaultsPass)
 {
-    EXPECT_TRUE(parGenFailures(ParGenDocument::defaults()).isEmpty());
+    EXPECT_TRUE(parGenFailures(ParGenDocument::defaults(), dir_.ctx().strings).isEmpty());
 }
 
 TEST_F(ParGenChecks, EveryFailureInTheWindowsOrder)
@@ -62,8 +62,8 @@ TEST_F(ParGenChecks, EveryFailureInTheWindowsOrder)
     d[EtherNetIP_EN_GAT] = QStringLiteral("1");
     for (int k : kCheckedKeys)
         d[k] = QStringLiteral("x");
-    EXPECT_EQ(parGenFailures(d), kAllMessages);
-    EXPECT_EQ(firstParGenFailure(d), kAllMessages.first());
+    EXPECT_EQ(parGenFailures(d, dir_.ctx().strings), kAllMessages);
+    EXPECT_EQ(firstParGenFailure(d, dir_.ctx().strings), kAllMessages.first());
 
     // Each one alone gives its own message.
     for (int i = 0; i < 22; ++i) {
@@ -71,7 +71,7 @@ TEST_F(ParGenChecks, EveryFailureInTheWindowsOrder)
         one[Eth_Conn_Enable_DNS] = QStringLiteral("1");
         one[EtherNetIP_EN_GAT] = QStringLiteral("1");
         one[kCheckedKeys[i]] = QStringLiteral("-1");
-        EXPECT_EQ(parGenFailures(one), QStringList {kAllMessages[i]}) << i;
+        EXPECT_EQ(parGenFailures(one, dir_.ctx().strings), QStringList {kAllMessages[i]}) << i;
     }
 }
 
@@ -84,13 +84,13 @@ TEST_F(ParGenChecks, DnsAndGatewayOnlyWhileEnabledAddressAlwaysDhcpOrNot)
     d[EtherNetIP_GAT3] = QStringLiteral("abc");
     d[EtherNetIP_IP1] = QStringLiteral("256");
     // DNS off and gateway off: only the address byte.
-    EXPECT_EQ(parGenFailures(d), QStringList {kAllMessages[8]});
+    EXPECT_EQ(parGenFailures(d, dir_.ctx().strings), QStringList {kAllMessages[8]});
     // "true" is not checked.
     d[Eth_Conn_Enable_DNS] = QStringLiteral("true");
-    EXPECT_EQ(parGenFailures(d), QStringList {kAllMessages[8]});
+    EXPECT_EQ(parGenFailures(d, dir_.ctx().strings), QStringList {kAllMessages[8]});
     d[Eth_Conn_Enable_DNS] = QStringLiteral("1");
     d[EtherNetIP_EN_GAT] = QStringLiteral("1");
-    EXPECT_EQ(parGenFailures(d), (QStringList {kAllMessages[0], kAllMessages[7], kAllMessages[8], kAllMessages[18]}));
+    EXPECT_EQ(parGenFailures(d, dir_.ctx().strings), (QStringList {kAllMessages[0], kAllMessages[7], kAllMessages[8], kAllMessages[18]}));
 }
 
 // The common integer conversion, with empty or not an integer as -1.
@@ -118,17 +118,17 @@ TEST_F(ParGenChecks, ValueTextsAgainstTheLimits)
             expected << kAllMessages[13];
         if (!c.countOk)
             expected << kAllMessages[21];
-        EXPECT_EQ(parGenFailures(d), expected) << c.text;
+        EXPECT_EQ(parGenFailures(d, dir_.ctx().strings), expected) << c.text;
     }
 }
 
 TEST_F(ParGenChecks, LimitFollowsTheTableEntry)
 {
     // The number after the translated text is the limit itself.
-    StringTable[1165] = QStringLiteral("Eingabe 0 bis ");
+    dir_.ctx().strings.setText(1165, QStringLiteral("Eingabe 0 bis "));
     ParGenDocument d = ParGenDocument::defaults();
     d[EtherNetIP_NB_Input] = QString::number(kEtherNetIPMaxBytes + 1);
-    EXPECT_EQ(parGenFailures(d), QStringList {QStringLiteral("Eingabe 0 bis 496")});
+    EXPECT_EQ(parGenFailures(d, dir_.ctx().strings), QStringList {QStringLiteral("Eingabe 0 bis 496")});
 }
 
 }  // namespace

@@ -102,34 +102,34 @@ protected:
 
 TEST_F(ParGenDoc, WriterAllDefaultsByteForByte)
 {
-    writeParGen(ParGenFile, ParGenDocument::defaults());
+    writeParGen(dir_.ctx().project.parGenFile(), ParGenDocument::defaults());
     EXPECT_EQ(readFile(), kDefaultsFile);
 }
 
 TEST_F(ParGenDoc, WriterEveryFieldSetKeepsEmptyNameAndLeadingZero)
 {
-    writeParGen(ParGenFile, everyFieldSet());
+    writeParGen(dir_.ctx().project.parGenFile(), everyFieldSet());
     EXPECT_EQ(readFile(), kEveryFieldFile);
     // Reading it back gives the same texts, the empty name included.
-    EXPECT_EQ(readParGen(ParGenFile).values, everyFieldSet().values);
+    EXPECT_EQ(readParGen(dir_.ctx().project.parGenFile()).values, everyFieldSet().values);
 }
 
 TEST_F(ParGenDoc, WriterEscapesMarkupAndWritesUtf8)
 {
     ParGenDocument d = ParGenDocument::defaults();
     d[Eth_Conn_Device_Name] = QStringLiteral("R&D <gw> \u00e9");
-    writeParGen(ParGenFile, d);
+    writeParGen(dir_.ctx().project.parGenFile(), d);
     const QByteArray bytes = readFile();
     EXPECT_TRUE(bytes.startsWith("<Par_Gen><Eth_Conn_Device_Name>R&amp;D &lt;gw&gt; \xC3\xA9</Eth_Conn_Device_Name>"))
         << bytes.constData();
-    EXPECT_EQ(readParGen(ParGenFile)[Eth_Conn_Device_Name], d[Eth_Conn_Device_Name]);
+    EXPECT_EQ(readParGen(dir_.ctx().project.parGenFile())[Eth_Conn_Device_Name], d[Eth_Conn_Device_Name]);
 }
 
 TEST_F(ParGenDoc, SavingAFileReadBackDropsUnknownElementsAndKeepsValues)
 {
     writeFile("<Par_Gen>\n  <Extra>1</Extra>\n  <EtherNetIP_IP1>7</EtherNetIP_IP1>\n</Par_Gen>\n<!--a--><!--b-->");
-    const ParGenDocument read = readParGen(ParGenFile);
-    writeParGen(ParGenFile, read);
+    const ParGenDocument read = readParGen(dir_.ctx().project.parGenFile());
+    writeParGen(dir_.ctx().project.parGenFile(), read);
     QByteArray expected = kDefaultsFile;
     expected.replace("<EtherNetIP_IP1>192</EtherNetIP_IP1>", "<EtherNetIP_IP1>7</EtherNetIP_IP1>");
     EXPECT_EQ(readFile(), expected);
@@ -147,13 +147,13 @@ class ParGenReader : public ParGenDoc, public ::testing::WithParamInterface<Read
 
 TEST_P(ParGenReader, GivesDefaultsKeyByKey)
 {
-    const ReadCase& c = getParam();
+    const ReadCase& c = GetParam();
     if (c.file)
         writeFile(*c.file);
     ParGenDocument expected = ParGenDocument::defaults();
     for (const auto& [key, value] : c.changed)
         expected[key] = value;
-    const ParGenDocument read = readParGen(ParGenFile);
+    const ParGenDocument read = readParGen(dir_.ctx().project.parGenFile());
     for (int k = 0; k < kParGenKeyCount; ++k)
         EXPECT_EQ(read[k], expected[k]) << parGenKeyOf(k).element;
 }
@@ -217,7 +217,7 @@ TEST_F(ParGenDoc, OnlyExactOneChecksABox)
     };
     for (const auto& [element, checked] : cases) {
         writeFile("<Par_Gen>" + element + "</Par_Gen>");
-        EXPECT_EQ(readParGen(ParGenFile).checked(Eth_Conn_DHCP_Cable), checked) << element.constData();
+        EXPECT_EQ(readParGen(dir_.ctx().project.parGenFile()).checked(Eth_Conn_DHCP_Cable), checked) << element.constData();
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(ParGenDoc, BaudRateTexts)
     };
     for (const auto& [text, code] : cases) {
         writeFile("<Par_Gen><IOLink_Slave_Baudrate>" + text + "</IOLink_Slave_Baudrate></Par_Gen>");
-        EXPECT_EQ(baudRateCode(readParGen(ParGenFile)[IOLink_Slave_Baudrate]), code) << text.constData();
+        EXPECT_EQ(baudRateCode(readParGen(dir_.ctx().project.parGenFile())[IOLink_Slave_Baudrate]), code) << text.constData();
     }
 }
 
@@ -237,11 +237,11 @@ TEST_F(ParGenDoc, MalformedFileNamesTheFileAndTheReason)
 {
     writeFile("<Par_Gen>\n<EtherNetIP_IP1>10</EtherNetIP_IP2>\n</Par_Gen>");
     try {
-        readParGen(ParGenFile);
+        readParGen(dir_.ctx().project.parGenFile());
         FAIL() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(e.path(), ParGenFile);
-        EXPECT_TRUE(e.text().startsWith(ParGenFile + QStringLiteral(": line 2: "))) << e.text().toStdString();
+        EXPECT_EQ(e.path(), dir_.ctx().project.parGenFile());
+        EXPECT_TRUE(e.text().startsWith(dir_.ctx().project.parGenFile() + QStringLiteral(": line 2: "))) << e.text().toStdString();
     }
 }
 
@@ -249,7 +249,7 @@ TEST_F(ParGenDoc, FailedWriteThrowsAndLeavesNothingBehind)
 {
     // The project folder has gone away since it was opened.
     QDir(project_).removeRecursively();
-    EXPECT_THROW(writeParGen(ParGenFile, ParGenDocument::defaults()), FileError);
+    EXPECT_THROW(writeParGen(dir_.ctx().project.parGenFile(), ParGenDocument::defaults()), FileError);
     EXPECT_FALSE(QDir(project_).exists());
 }
 

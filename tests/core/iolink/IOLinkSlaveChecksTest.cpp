@@ -22,7 +22,7 @@ TEST(IOLinkSlaveChecks, FormatNumbersReplacesOnlyNumberPlaceholders)
 TEST(IOLinkSlaveChecks, MissingFileHasNoRows)
 {
     TempExeDir dir;
-    EXPECT_TRUE(checkIOLinkSlaveFile(dir.file(QStringLiteral("IOLink_Slave.xml"))).isEmpty());
+    EXPECT_TRUE(checkIOLinkSlaveFile(dir.file(QStringLiteral("IOLink_Slave.xml")), dir.ctx().strings).isEmpty());
 }
 
 // A project whose ParGen.xml is absent (defaults) and whose IOLink_Slave.xml
@@ -60,7 +60,7 @@ TEST(IOLinkSlaveChecks, EveryFailingRowOfTheFile)
 {
     TempExeDir dir;
     dir.write(QStringLiteral("IOLink_Slave.xml"), kBadFile);
-    EXPECT_EQ(checkIOLinkSlaveFile(dir.file(QStringLiteral("IOLink_Slave.xml"))), kBadFileFailures);
+    EXPECT_EQ(checkIOLinkSlaveFile(dir.file(QStringLiteral("IOLink_Slave.xml")), dir.ctx().strings), kBadFileFailures);
 }
 
 TEST(IOLinkSlaveChecks, FirstOnlyGivesTheWindowsMessage)
@@ -69,9 +69,9 @@ TEST(IOLinkSlaveChecks, FirstOnlyGivesTheWindowsMessage)
     IOLinkSlaveTables t = emptyIOLinkSlaveTables();
     t.output[0] = QStringList({"Y", "", "8", "1", "0", "1000", "", "", "", ""});
     t.variables[0][VarIndex] = QStringLiteral("1");
-    EXPECT_EQ(ioLinkSlaveFailures(t, {}, true),
+    EXPECT_EQ(ioLinkSlaveFailures(t, {}, dir.ctx().strings, true),
               QStringList(QStringLiteral("Error row 1!! [Process Data Output] Name Cannot be Empty")));
-    EXPECT_EQ(ioLinkSlaveFailures(t, {}, false).size(), 2);
+    EXPECT_EQ(ioLinkSlaveFailures(t, {}, dir.ctx().strings, false).size(), 2);
 }
 
 // A row failing every check: fixing the cells one by one, in the window's
@@ -115,12 +115,12 @@ TEST(IOLinkSlaveChecks, ChecksRunInTheWindowsOrder)
         {&t.variables[0], VarPositionWrite, "32", "Error row 1!! [Variables] Start Write Bit Cannot be Empty"},
         {&t.variables[0], VarStartBitWrite, "0", ""},
     };
-    EXPECT_EQ(ioLinkSlaveFailures(t, {}, true),
+    EXPECT_EQ(ioLinkSlaveFailures(t, {}, dir.ctx().strings, true),
               QStringList(QStringLiteral("Error row 1!! [Process Data Input] Name Cannot be Empty")));
     for (const Fix& f : fixes) {
         (*f.row)[f.cell] = QString::fromUtf8(f.value);
         const QStringList next = *f.next ? QStringList(QString::fromUtf8(f.next)) : QStringList();
-        EXPECT_EQ(ioLinkSlaveFailures(t, {}, true), next) << "after " << f.value;
+        EXPECT_EQ(ioLinkSlaveFailures(t, {}, dir.ctx().strings, true), next) << "after " << f.value;
     }
 }
 
@@ -133,14 +133,14 @@ TEST(IOLinkSlaveChecks, GradientWithPointOrCommaWhateverTheSeparator)
             t.input[0] = QStringList({"Y", "I", "8", QString::fromUtf8(gradient), "0", "1000", "", "", "", ""});
             IOLinkSlaveCheckLimits limits;
             limits.decimalSeparator = sep;
-            EXPECT_TRUE(ioLinkSlaveFailures(t, limits).isEmpty()) << gradient << " with " << sep.toLatin1();
+            EXPECT_TRUE(ioLinkSlaveFailures(t, limits, dir.ctx().strings).isEmpty()) << gradient << " with " << sep.toLatin1();
         }
         IOLinkSlaveTables t = emptyIOLinkSlaveTables();
         t.input[0] = QStringList({"Y", "I", "8", "1.000,5", "0", "1000", "", "", "", ""});
         IOLinkSlaveCheckLimits limits;
         limits.decimalSeparator = sep;
         EXPECT_EQ(
-            ioLinkSlaveFailures(t, limits),
+            ioLinkSlaveFailures(t, limits, dir.ctx().strings),
             QStringList(QStringLiteral("Error row 1!! [Process Data Input] Gradient must be a valid float value")));
     }
 }

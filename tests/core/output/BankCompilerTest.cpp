@@ -79,7 +79,7 @@ QByteArray parGenXml(std::initializer_list<std::pair<const char*, const char*>> 
     return x + "</Par_Gen><!--SW_VERSION = 1.000-->";
 }
 
-class BankCompiler : public ::testing::Test {
+class BankCompilerTest : public ::testing::Test {
 protected:
     void SetUp() override { project = dir.makeProject(QStringLiteral("P")); }
 
@@ -87,8 +87,7 @@ protected:
     void writeIOLink(const QByteArray& xml) { dir.write(QStringLiteral("PROJECTS/P/IOLink_Slave.xml"), xml); }
     void build()
     {
-        compileBankFiles();
-        saveBankFiles();
+        BankCompiler::compileAndSave(dir.ctx().project);
         bank1 = dir.read(QStringLiteral("PROJECTS/P/bin/bank1.bin"));
         bank2 = dir.read(QStringLiteral("PROJECTS/P/bin/bank2.bin"));
     }
@@ -99,7 +98,7 @@ protected:
     QByteArray bank2;
 };
 
-TEST_F(BankCompiler, NoDocumentsGiveTheFixedDefaults)
+TEST_F(BankCompilerTest, NoDocumentsGiveTheFixedDefaults)
 {
     build();
     QByteArray expected = defaultBank1();
@@ -114,7 +113,7 @@ TEST_F(BankCompiler, NoDocumentsGiveTheFixedDefaults)
                          "00000000"));
 }
 
-TEST_F(BankCompiler, EmptyParGenRootGivesTheReaderDefaults)
+TEST_F(BankCompilerTest, EmptyParGenRootGivesTheReaderDefaults)
 {
     writeParGen("<Par_Gen/>");
     build();
@@ -130,7 +129,7 @@ TEST_F(BankCompiler, EmptyParGenRootGivesTheReaderDefaults)
     EXPECT_EQ(bank2.size(), 28);
 }
 
-TEST_F(BankCompiler, FullProjectByteForByte)
+TEST_F(BankCompilerTest, FullProjectByteForByte)
 {
     writeParGen(parGenXml(
         {{"Eth_Conn_Device_Name", "gw-1"}, {"Eth_Conn_DHCP_Cable", "1"},     {"Eth_Conn_Enable_DNS", "1"},
@@ -337,11 +336,11 @@ std::vector<Case> cases()
     };
 }
 
-TEST_F(BankCompiler, WorkedValues)
+TEST_F(BankCompilerTest, WorkedValues)
 {
     for (const Case& c : cases()) {
-        QFile::remove(ParGenFile);
-        QFile::remove(IOLinkSlaveFile);
+        QFile::remove(dir.ctx().project.parGenFile());
+        QFile::remove(dir.ctx().project.ioLinkSlaveFile());
         if (c.parGen)
             writeParGen(*c.parGen);
         if (c.ioLink)
@@ -363,13 +362,13 @@ TEST_F(BankCompiler, WorkedValues)
     }
 }
 
-TEST_F(BankCompiler, NothingOfAnEarlierCompilationLeaks)
+TEST_F(BankCompilerTest, NothingOfAnEarlierCompilationLeaks)
 {
     writeParGen(parGenXml({{"Eth_Conn_Device_Name", "first-name"}, {"IOLink_Slave_Baudrate", "COM3"}}));
     writeIOLink(vars(R"(<row Enable="Y" Index="1"/><row Enable="Y" Index="2"/>)"));
     build();
     ASSERT_EQ(bank2.size(), 68);
-    QFile::remove(IOLinkSlaveFile);
+    QFile::remove(dir.ctx().project.ioLinkSlaveFile());
     writeParGen(parGenXml({{"Eth_Conn_Device_Name", "b"}}));
     build();
     EXPECT_EQ(bank1.mid(0x514, 11), QByteArray("b\0\0\0\0\0\0\0\0\0\0", 11));
@@ -382,18 +381,17 @@ TEST_F(BankCompiler, NothingOfAnEarlierCompilationLeaks)
                          "00000000"));
 }
 
-TEST_F(BankCompiler, MalformedDocumentStopsBeforeAnyFileIsWritten)
+TEST_F(BankCompilerTest, MalformedDocumentStopsBeforeAnyFileIsWritten)
 {
     for (const char* which : {"ParGen", "IOLink"}) {
-        QFile::remove(ParGenFile);
-        QFile::remove(IOLinkSlaveFile);
+        QFile::remove(dir.ctx().project.parGenFile());
+        QFile::remove(dir.ctx().project.ioLinkSlaveFile());
         QFile::remove(BankCompiler::bank1Path(project));
         QFile::remove(BankCompiler::bank2Path(project));
-        const QString bad = QLatin1String(which) == QLatin1String("ParGen") ? ParGenFile : IOLinkSlaveFile;
+        const QString bad = QLatin1String(which) == QLatin1String("ParGen") ? dir.ctx().project.parGenFile() : dir.ctx().project.ioLinkSlaveFile();
         dir.write(QDir(dir.path()).relativeFilePath(bad), "<Par_Gen><EtherNetIP_IP1>1</Par_Gen>");
         try {
-            compileBankFiles();
-            saveBankFiles();
+            BankCompiler::compileAndSave(dir.ctx().project);
             ADD_FAILURE() << which << ": no error";
         } catch (const FileError& e) {
             EXPECT_EQ(e.path(), bad);
@@ -404,12 +402,11 @@ TEST_F(BankCompiler, MalformedDocumentStopsBeforeAnyFileIsWritten)
     }
 }
 
-TEST_F(BankCompiler, MissingBinFolderIsAnErrorNamingTheFile)
+TEST_F(BankCompilerTest, MissingBinFolderIsAnErrorNamingTheFile)
 {
     QDir(project + QStringLiteral("/bin")).removeRecursively();
-    compileBankFiles();
     try {
-        saveBankFiles();
+        BankCompiler::compileAndSave(dir.ctx().project);
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_EQ(e.path(), project + QStringLiteral("/bin/bank1.bin"));
@@ -418,7 +415,7 @@ TEST_F(BankCompiler, MissingBinFolderIsAnErrorNamingTheFile)
     EXPECT_FALSE(QDir(project + QStringLiteral("/bin")).exists()) << "the folder is not created here";
 }
 
-TEST_F(BankCompiler, OlderFilesAreReplacedWhole)
+TEST_F(BankCompilerTest, OlderFilesAreReplacedWhole)
 {
     dir.write(QStringLiteral("PROJECTS/P/bin/bank2.bin"), QByteArray(500, 'x'));
     build();
@@ -439,42 +436,41 @@ TEST_F(BankCli, CompileWritesWhatTheButtonWrites)
     dir.write(QStringLiteral("PROJECTS/P/ParGen.xml"), parGenXml({{"Eth_Conn_Device_Name", "cli"}}));
     dir.write(QStringLiteral("PROJECTS/P/IOLink_Slave.xml"),
               vars(R"(<row Enable="Y" Index="7" Access="Read Write" Length="8" DefaultValue="-2"/>)"));
-    compileBankFiles();
-    const QByteArray b1 = bank1Image();
-    const QByteArray b2 = bank2Image();
-    resetSharedState();
+    BankCompiler::Records records =
+        BankCompiler::compile(dir.ctx().project.parGenFile(), dir.ctx().project.ioLinkSlaveFile());
+    const QByteArray b1 = BankCompiler::encodeBank1(records.general);
+    const QByteArray b2 = BankCompiler::encodeBank2(records.device);
 
-    ASSERT_EQ(run({QStringLiteral("compile"), project}), 0) << err.toStdString();
+    ASSERT_EQ(run({QStringLiteral("compile"), project}), 0) << err().toStdString();
     EXPECT_EQ(dir.read(QStringLiteral("PROJECTS/P/bin/bank1.bin")), b1);
     EXPECT_EQ(dir.read(QStringLiteral("PROJECTS/P/bin/bank2.bin")), b2);
 
     ASSERT_EQ(run({QStringLiteral("inspect"), project + QStringLiteral("/bin/bank1.bin")}), 0);
-    EXPECT_TRUE(out.contains(QLatin1String("ip_address: 192.168.0.5\n"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QLatin1String("device_name: \"cli\"\n")));
-    EXPECT_TRUE(out.contains(QLatin1String("version: \"1.000\"\n")));
-    EXPECT_TRUE(out.contains(QLatin1String(", ok\n")));
+    EXPECT_TRUE(out().contains(QLatin1String("ip_address: 192.168.0.5\n"))) << out().toStdString();
+    EXPECT_TRUE(out().contains(QLatin1String("device_name: \"cli\"\n")));
+    EXPECT_TRUE(out().contains(QLatin1String("version: \"1.000\"\n")));
+    EXPECT_TRUE(out().contains(QLatin1String(", ok\n")));
 
     ASSERT_EQ(run({QStringLiteral("inspect"), project + QStringLiteral("/bin/bank2.bin")}), 0);
-    EXPECT_TRUE(out.contains(QLatin1String("n_par: 1\n"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QLatin1String("variable 1: index 7, subindex 0, access 3 (Read Write), bit_length 8, "
+    EXPECT_TRUE(out().contains(QLatin1String("n_par: 1\n"))) << out().toStdString();
+    EXPECT_TRUE(out().contains(QLatin1String("variable 1: index 7, subindex 0, access 3 (Read Write), bit_length 8, "
                                            "default_value -2")))
-        << out.toStdString();
+        << out().toStdString();
 }
 
 TEST_F(BankCli, Failures)
 {
     const QString project = dir.makeProject(QStringLiteral("P"));
-    resetSharedState();
     // Not a folder, no bin folder, malformed document: message on stderr, status 1.
     EXPECT_EQ(run({QStringLiteral("compile"), dir.file(QStringLiteral("nowhere"))}), 1);
-    EXPECT_FALSE(err.isEmpty());
+    EXPECT_FALSE(err().isEmpty());
     dir.write(QStringLiteral("PROJECTS/P/ParGen.xml"), "<Par_Gen>");
     EXPECT_EQ(run({QStringLiteral("compile"), project}), 1);
-    EXPECT_TRUE(err.startsWith(project + QStringLiteral("/ParGen.xml"))) << err.toStdString();
+    EXPECT_TRUE(err().startsWith(project + QStringLiteral("/ParGen.xml"))) << err().toStdString();
     QFile::remove(project + QStringLiteral("/ParGen.xml"));
     QDir(project + QStringLiteral("/bin")).removeRecursively();
     EXPECT_EQ(run({QStringLiteral("compile"), project}), 1);
-    EXPECT_EQ(err, project + QStringLiteral("/bin/bank1.bin: No such file or directory\n"));
+    EXPECT_EQ(err(), project + QStringLiteral("/bin/bank1.bin: No such file or directory\n"));
     EXPECT_EQ(run({QStringLiteral("compile")}), 2);
 
     // A bank 1 with a wrong checksum, a file of neither kind, a missing file.
@@ -483,10 +479,10 @@ TEST_F(BankCli, Failures)
     b1[0x7FC] = static_cast<char>(b1[0x7FC] + 1);
     dir.write(QStringLiteral("bad1.bin"), b1);
     EXPECT_EQ(run({QStringLiteral("inspect"), dir.file(QStringLiteral("bad1.bin"))}), 1);
-    EXPECT_TRUE(err.contains(QLatin1String("checksum"))) << err.toStdString();
+    EXPECT_TRUE(err().contains(QLatin1String("checksum"))) << err().toStdString();
     dir.write(QStringLiteral("other.bin"), QByteArray(48, '\0'));
     EXPECT_EQ(run({QStringLiteral("inspect"), dir.file(QStringLiteral("other.bin"))}), 1);
-    EXPECT_TRUE(err.contains(QLatin1String("neither"))) << err.toStdString();
+    EXPECT_TRUE(err().contains(QLatin1String("neither"))) << err().toStdString();
     EXPECT_EQ(run({QStringLiteral("inspect"), dir.file(QStringLiteral("none.bin"))}), 1);
 }
 

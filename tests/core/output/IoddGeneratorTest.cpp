@@ -70,12 +70,12 @@ class IoddGolden : public IoddGenerator, public ::testing::WithParamInterface<co
 
 TEST_P(IoddGolden, DocumentMatchesByteForByte)
 {
-    const QString fixture = fixture(QLatin1String(getParam()));
-    const IoddResult r = generateIoddFiles(fixture, iodd_, out_, kDate);
+    const QString folder = fixture(QLatin1String(GetParam()));
+    const IoddResult r = generateIoddFiles(folder, iodd_, out_, kDate);
     EXPECT_EQ(S(r.ioddFile), S(iodd_ + QLatin1Char('/') + kBase + QStringLiteral(".xml")));
     EXPECT_EQ(S(r.archiveFile), S(out_ + QLatin1Char('/') + kBase + QStringLiteral(".zip")));
     const QByteArray got = read(r.ioddFile);
-    const QByteArray want = read(fixture + QStringLiteral("/expected.xml"));
+    const QByteArray want = read(folder + QStringLiteral("/expected.xml"));
     ASSERT_FALSE(want.isEmpty());
     EXPECT_TRUE(got == want) << firstDifference(got, want);
 }
@@ -331,7 +331,7 @@ class IoddEdge : public IoddGenerator, public ::testing::WithParamInterface<Edge
 
 TEST_P(IoddEdge, WritesWhatTheRulesSay)
 {
-    const EdgeCase& c = getParam();
+    const EdgeCase& c = GetParam();
     write(projectFile("IOLink_Slave.xml"), slaveDoc(c.vars, c.inputs, c.outputs));
     const IoddProject p = readIoddProject(projectFile("ParGen.xml"), projectFile("IOLink_Slave.xml"), QLatin1Char(','));
     const QString doc = QString::fromUtf8(composeIodd(p, kDate, QString()));

@@ -35,7 +35,7 @@ TEST_P(IoddSchema, GeneratedDocumentValidates)
     const QString out = tmp.path() + QStringLiteral("/out");
     installImages(iodd);
     QDir().mkpath(out);
-    QString project = fixture(QLatin1String(getParam()));
+    QString project = fixture(QLatin1String(GetParam()));
     if (!QFileInfo::exists(project)) {
         // A project folder without documents.
         project = tmp.path() + QStringLiteral("/empty");

@@ -76,7 +76,7 @@ const JobCase kCases[] = {
 TEST_F(JobFile, EveryOptionByteForByte)
 {
     for (const JobCase& c : kCases) {
-        UpdateJob::Job job {QString::fromUtf8(c.ip), c.option, c.readBack, MasterDir, ActiveProjectDir};
+        UpdateJob::Job job {QString::fromUtf8(c.ip), c.option, c.readBack, dir.ctx().folders.master, dir.ctx().project.dir};
         EXPECT_EQ(UpdateJob::compose(job), expected(c)) << c.option << c.readBack << c.ip;
     }
 }
@@ -85,25 +85,25 @@ TEST_F(JobFile, SpotChecksOfTheOperations)
 {
     // Independent of the golden text: firmware alone ends in the application,
     // configuration ends with bank 2, only the firmware writes the CSS.
-    const QByteArray fw = UpdateJob::compose({QStringLiteral("1.2.3.4"), 1, false, MasterDir, ActiveProjectDir});
+    const QByteArray fw = UpdateJob::compose({QStringLiteral("1.2.3.4"), 1, false, dir.ctx().folders.master, dir.ctx().project.dir});
     EXPECT_EQ(fw.count("<Operation>"), 1);
     EXPECT_TRUE(fw.contains("<Ope_Read_Back>0</Ope_Read_Back>"));
     EXPECT_TRUE(fw.contains("<Ope_GoToApp_After>1</Ope_GoToApp_After>"));
-    const QByteArray all = UpdateJob::compose({QStringLiteral("1.2.3.4"), 0, true, MasterDir, ActiveProjectDir});
+    const QByteArray all = UpdateJob::compose({QStringLiteral("1.2.3.4"), 0, true, dir.ctx().folders.master, dir.ctx().project.dir});
     EXPECT_EQ(all.count("<Operation>"), 3);
     EXPECT_EQ(all.count("<Ope_GoToApp_After>1</Ope_GoToApp_After>"), 1);
     EXPECT_EQ(all.count("<Ope_Write_CSS>1</Ope_Write_CSS>"), 1);
     EXPECT_TRUE(all.endsWith("<Ope_GoToApp_After>1</Ope_GoToApp_After></Operation></Operations></Ethernet_Update>"));
     // Markup in the address text is escaped, never written raw.
-    const QByteArray odd = UpdateJob::compose({QStringLiteral("1<2.&.3.4"), 2, true, MasterDir, ActiveProjectDir});
+    const QByteArray odd = UpdateJob::compose({QStringLiteral("1<2.&.3.4"), 2, true, dir.ctx().folders.master, dir.ctx().project.dir});
     EXPECT_TRUE(odd.contains("<IP_Address_Dev>1&lt;2.&amp;.3.4</IP_Address_Dev>")) << odd.constData();
 }
 
 TEST_F(JobFile, BuildEmptiesTheDocumentFirst)
 {
     XmlDocument xml;
-    UpdateJob::build(xml, {QStringLiteral("1.1.1.1"), 0, true, MasterDir, ActiveProjectDir});
-    UpdateJob::build(xml, {QStringLiteral("2.2.2.2"), 1, false, MasterDir, ActiveProjectDir});
+    UpdateJob::build(xml, {QStringLiteral("1.1.1.1"), 0, true, dir.ctx().folders.master, dir.ctx().project.dir});
+    UpdateJob::build(xml, {QStringLiteral("2.2.2.2"), 1, false, dir.ctx().folders.master, dir.ctx().project.dir});
     EXPECT_EQ(xml.toBytes(), expected({1, false, "2.2.2.2"}));
 }
 
@@ -115,13 +115,12 @@ protected:
 TEST_F(JobCli, WritesTheJobBesideTheProgram)
 {
     for (const JobCase& c : kCases) {
-        resetSharedState();
         QFile::remove(dir.file(QStringLiteral("Ethernet_Update.xml")));
         ASSERT_EQ(run({QStringLiteral("job"), project, QStringLiteral("--ip"), QString::fromUtf8(c.ip),
                        QStringLiteral("--option"), QString::number(c.option), QStringLiteral("--read-back"),
                        c.readBack ? QStringLiteral("1") : QStringLiteral("0")}),
                   0)
-            << err.toStdString();
+            << err().toStdString();
         EXPECT_EQ(dir.read(QStringLiteral("Ethernet_Update.xml")), expected(c)) << c.option << c.ip;
     }
 }

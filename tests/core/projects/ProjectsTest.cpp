@@ -12,14 +12,14 @@ using Projects::CreateResult;
 TEST(Projects, CreateMakesOnlyTheFolderAndBinAndOpensIt)
 {
     TempExeDir dir;
-    QDir().mkpath(ProjectsDir);
-    ASSERT_EQ(Projects::create(QStringLiteral("Line 1")), CreateResult::Created);
-    EXPECT_EQ(ActiveProjectName, QStringLiteral("Line 1"));
-    EXPECT_EQ(ActiveProjectDir, ProjectsDir + QStringLiteral("/Line 1"));
-    EXPECT_EQ(ParGenFile, ProjectsDir + QStringLiteral("/Line 1/ParGen.xml"));
-    EXPECT_EQ(QDir(ActiveProjectDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QDir().mkpath(dir.ctx().folders.projects);
+    ASSERT_EQ(Projects::create(dir.ctx(), QStringLiteral("Line 1")), CreateResult::Created);
+    EXPECT_EQ(dir.ctx().project.name, QStringLiteral("Line 1"));
+    EXPECT_EQ(dir.ctx().project.dir, dir.ctx().folders.projects + QStringLiteral("/Line 1"));
+    EXPECT_EQ(dir.ctx().project.parGenFile(), dir.ctx().folders.projects + QStringLiteral("/Line 1/ParGen.xml"));
+    EXPECT_EQ(QDir(dir.ctx().project.dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList {QStringLiteral("bin")});
-    EXPECT_TRUE(QDir(ActiveProjectDir + QStringLiteral("/bin")).isEmpty());
+    EXPECT_TRUE(QDir(dir.ctx().project.dir + QStringLiteral("/bin")).isEmpty());
 }
 
 TEST(Projects, RefusedNamesCreateNothingAndKeepTheOpenProject)
@@ -37,15 +37,15 @@ TEST(Projects, RefusedNamesCreateNothingAndKeepTheOpenProject)
     };
     for (const Case& c : cases) {
         TempExeDir dir;
-        QDir().mkpath(ProjectsDir + QStringLiteral("/Existing"));
+        QDir().mkpath(dir.ctx().folders.projects + QStringLiteral("/Existing"));
         dir.makeProject(QStringLiteral("Open"));
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        const QStringList projectsBefore = Projects::list();
-        EXPECT_EQ(Projects::create(QString::fromUtf8(c.name)), c.result) << c.name;
+        const QStringList projectsBefore = Projects::list(dir.ctx().folders);
+        EXPECT_EQ(Projects::create(dir.ctx(), QString::fromUtf8(c.name)), c.result) << c.name;
         EXPECT_EQ(Projects::messageEntry(c.result), c.entry) << c.name;
-        EXPECT_EQ(ActiveProjectName, QStringLiteral("Open")) << c.name;
+        EXPECT_EQ(dir.ctx().project.name, QStringLiteral("Open")) << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before) << c.name;
-        QStringList after = Projects::list();
+        QStringList after = Projects::list(dir.ctx().folders);
         QStringList sortedBefore = projectsBefore;
         after.sort();
         sortedBefore.sort();
@@ -56,17 +56,17 @@ TEST(Projects, RefusedNamesCreateNothingAndKeepTheOpenProject)
 TEST(Projects, MissingProjectsFolderRefusesWithEntry105)
 {
     TempExeDir dir;  // PROJECTS not created
-    EXPECT_EQ(Projects::create(QStringLiteral("A")), CreateResult::NotCreated);
-    EXPECT_FALSE(projectOpen());
+    EXPECT_EQ(Projects::create(dir.ctx(), QStringLiteral("A")), CreateResult::NotCreated);
+    EXPECT_FALSE(dir.ctx().project.isOpen());
 }
 
 TEST(Projects, ListsEveryFolderAndSearchesIgnoringAsciiCase)
 {
     TempExeDir dir;
-    QDir().mkpath(ProjectsDir + QStringLiteral("/alpha"));
-    QDir().mkpath(ProjectsDir + QStringLiteral("/Beta"));
+    QDir().mkpath(dir.ctx().folders.projects + QStringLiteral("/alpha"));
+    QDir().mkpath(dir.ctx().folders.projects + QStringLiteral("/Beta"));
     dir.write(QStringLiteral("PROJECTS/file.xml"), "x");
-    QStringList list = Projects::list();
+    QStringList list = Projects::list(dir.ctx().folders);
     list.sort();
     EXPECT_EQ(list, (QStringList {QStringLiteral("Beta"), QStringLiteral("alpha")}));
     EXPECT_EQ(Projects::search(list, QStringLiteral("ALPHA")), 1);
@@ -74,18 +74,6 @@ TEST(Projects, ListsEveryFolderAndSearchesIgnoringAsciiCase)
     EXPECT_EQ(Projects::search(list, QStringLiteral("gamma")), -1);
     // Only a-z fold: accented letters must match exactly.
     EXPECT_EQ(Projects::search({QStringLiteral("è")}, QStringLiteral("È")), -1);
-}
-
-TEST(Projects, OpenAndOpenProjectName)
-{
-    TempExeDir dir;
-    Projects::open(QStringLiteral("P1"));
-    EXPECT_EQ(ActiveProjectDir, ProjectsDir + QStringLiteral("/P1"));
-    EXPECT_EQ(Projects::openProjectName(), QStringLiteral("P1"));
-    EXPECT_EQ(IOLinkSlaveFile, ProjectsDir + QStringLiteral("/P1/IOLink_Slave.xml"));
-    Projects::open(QString());
-    EXPECT_FALSE(projectOpen());
-    EXPECT_TRUE(Projects::openProjectName().isEmpty());
 }
 
 }  // namespace

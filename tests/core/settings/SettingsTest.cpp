@@ -15,44 +15,43 @@ const QByteArray kFresh =
 TEST(SettingsFile, MissingFileGivesDefaultsAndWritesTheFullTree)
 {
     TempExeDir dir;
-    ActiveProjectName = QStringLiteral("stale");
-    ActiveProjectDir = QStringLiteral("/stale");
-    InternetEnabled = true;
-    Settings::read();
-    EXPECT_TRUE(ActiveProjectName.isEmpty());
-    EXPECT_TRUE(ActiveProjectDir.isEmpty());
-    EXPECT_EQ(DeviceIpAddress, QStringLiteral("192.168.2.205"));
-    EXPECT_EQ(LanguageName, QStringLiteral("English"));
-    EXPECT_FALSE(InternetEnabled || UpdateCheckEnabled || EnterJumpsField || DoubleClickAutoSize);
-    Settings::write();
+    dir.ctx().project.name = QStringLiteral("stale");
+    dir.ctx().project.dir = QStringLiteral("/stale");
+    dir.ctx().options.internetEnabled = true;
+    Settings::read(dir.ctx());
+    EXPECT_TRUE(dir.ctx().project.name.isEmpty());
+    EXPECT_TRUE(dir.ctx().project.dir.isEmpty());
+    EXPECT_EQ(dir.ctx().options.deviceIpAddress, QStringLiteral("192.168.2.205"));
+    EXPECT_EQ(dir.ctx().options.language, QStringLiteral("English"));
+    EXPECT_FALSE(dir.ctx().options.internetEnabled || dir.ctx().options.updateCheckEnabled || dir.ctx().options.enterJumpsField || dir.ctx().options.doubleClickAutoSize);
+    Settings::write(dir.ctx());
     EXPECT_EQ(dir.read(QStringLiteral("Kelvan.xml")), kFresh);
 }
 
 TEST(SettingsFile, WritesCurrentValuesAndReadsThemBack)
 {
     TempExeDir dir;
-    ActiveProjectName = QStringLiteral("Plant & <A>");
-    DeviceIpAddress = QStringLiteral("10.0.0.7");
-    LanguageName = QStringLiteral("Italian");
-    InternetEnabled = true;
-    EnterJumpsField = true;
-    Settings::write();
+    dir.ctx().project.name = QStringLiteral("Plant & <A>");
+    dir.ctx().options.deviceIpAddress = QStringLiteral("10.0.0.7");
+    dir.ctx().options.language = QStringLiteral("Italian");
+    dir.ctx().options.internetEnabled = true;
+    dir.ctx().options.enterJumpsField = true;
+    Settings::write(dir.ctx());
     EXPECT_EQ(dir.read(QStringLiteral("Kelvan.xml")),
               QByteArray("<Conf_Settings><lastproj><projectname>Plant &amp; &lt;A&gt;</projectname></lastproj>"
                          "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd><lastlang><language>Italian</language>"
                          "</lastlang><lastinternet><enable_internet>1</enable_internet><enable_update>0</enable_update>"
                          "<enable_jump_field_tables>1</enable_jump_field_tables><Double_Click_Auto_Size>0"
                          "</Double_Click_Auto_Size></lastinternet></Conf_Settings>"));
-    resetSharedState();
-    setExeDir(dir.path());
-    Settings::read();
-    EXPECT_EQ(ActiveProjectName, QStringLiteral("Plant & <A>"));
-    EXPECT_EQ(DeviceIpAddress, QStringLiteral("10.0.0.7"));
-    EXPECT_EQ(LanguageName, QStringLiteral("Italian"));
-    EXPECT_TRUE(InternetEnabled);
-    EXPECT_FALSE(UpdateCheckEnabled);
-    EXPECT_TRUE(EnterJumpsField);
-    EXPECT_FALSE(DoubleClickAutoSize);
+    dir.ctx() = AppContext(dir.path());
+    Settings::read(dir.ctx());
+    EXPECT_EQ(dir.ctx().project.name, QStringLiteral("Plant & <A>"));
+    EXPECT_EQ(dir.ctx().options.deviceIpAddress, QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(dir.ctx().options.language, QStringLiteral("Italian"));
+    EXPECT_TRUE(dir.ctx().options.internetEnabled);
+    EXPECT_FALSE(dir.ctx().options.updateCheckEnabled);
+    EXPECT_TRUE(dir.ctx().options.enterJumpsField);
+    EXPECT_FALSE(dir.ctx().options.doubleClickAutoSize);
 }
 
 struct ToleranceCase {
@@ -97,13 +96,13 @@ TEST(SettingsFile, Tolerance)
     for (const ToleranceCase& c : cases) {
         TempExeDir dir;
         dir.write(QStringLiteral("Kelvan.xml"), c.file);
-        InternetEnabled = !c.internet;
-        Settings::read();
-        EXPECT_EQ(ActiveProjectName, QString::fromUtf8(c.project)) << c.name;
-        EXPECT_EQ(DeviceIpAddress, QString::fromUtf8(c.ip)) << c.name;
-        EXPECT_EQ(LanguageName, QString::fromUtf8(c.language)) << c.name;
-        EXPECT_EQ(InternetEnabled, c.internet) << c.name;
-        EXPECT_EQ(DoubleClickAutoSize, c.autoSize) << c.name;
+        dir.ctx().options.internetEnabled = !c.internet;
+        Settings::read(dir.ctx());
+        EXPECT_EQ(dir.ctx().project.name, QString::fromUtf8(c.project)) << c.name;
+        EXPECT_EQ(dir.ctx().options.deviceIpAddress, QString::fromUtf8(c.ip)) << c.name;
+        EXPECT_EQ(dir.ctx().options.language, QString::fromUtf8(c.language)) << c.name;
+        EXPECT_EQ(dir.ctx().options.internetEnabled, c.internet) << c.name;
+        EXPECT_EQ(dir.ctx().options.doubleClickAutoSize, c.autoSize) << c.name;
     }
 }
 
@@ -112,10 +111,10 @@ TEST(SettingsFile, AFailedWriteKeepsThePreviousFile)
     TempExeDir dir;
     dir.write(QStringLiteral("Kelvan.xml"), "previous");
     // A folder where the temporary file should go cannot take it: simulate
-    // an unwritable program folder by pointing ExeDir at a missing folder.
-    setExeDir(dir.file(QStringLiteral("missing")));
-    EXPECT_THROW(Settings::write(), std::exception);
-    setExeDir(dir.path());
+    // an unwritable program folder by pointing dir.ctx().folders.exe at a missing folder.
+    dir.ctx().setExeDir(dir.file(QStringLiteral("missing")));
+    EXPECT_THROW(Settings::write(dir.ctx()), std::exception);
+    dir.ctx().setExeDir(dir.path());
     EXPECT_EQ(dir.read(QStringLiteral("Kelvan.xml")), QByteArray("previous"));
 }
 

@@ -18,7 +18,7 @@ TEST(EnglishDefaults, IndexesAreUniqueAscendingAndInsideTheTable)
     int previous = -1;
     for (const EnglishEntry& e : englishDefaults()) {
         EXPECT_GE(e.index, 0) << "index " << e.index;
-        EXPECT_LT(e.index, kStringTableSize) << "index " << e.index;
+        EXPECT_LT(e.index, StringTable::kSize) << "index " << e.index;
         EXPECT_TRUE(seen.insert(e.index).second) << "index " << e.index << " listed twice";
         EXPECT_GT(e.index, previous) << "index " << e.index << " out of order";
         previous = e.index;
@@ -31,34 +31,37 @@ TEST(EnglishDefaults, IndexesAreUniqueAscendingAndInsideTheTable)
 
 TEST(EnglishDefaults, FillGivesFiveThousandFiveHundredEntriesWithBlanksElsewhere)
 {
-    fillDefaultStrings();
-    ASSERT_EQ(StringTable.size(), kStringTableSize);
-    EXPECT_EQ(StringCount, kStringTableSize);
+    StringTable table;
+    table.fillDefaults();
+    ASSERT_EQ(table.entries().size(), StringTable::kSize);
 
     std::set<int> listed;
     for (const EnglishEntry& e : englishDefaults())
         listed.insert(e.index);
-    for (int i = 0; i < kStringTableSize; ++i) {
+    for (int i = 0; i < StringTable::kSize; ++i) {
         if (!listed.count(i)) {
-            EXPECT_EQ(StringTable[i], QStringLiteral(" ")) << "index " << i;
+            EXPECT_EQ(table.entries()[i], QStringLiteral(" ")) << "index " << i;
         }
     }
     // Reserved entries of the table's own blocks.
-    EXPECT_EQ(uiText(150), QStringLiteral(" "));
-    EXPECT_EQ(uiText(5499), QStringLiteral(" "));
+    EXPECT_EQ(table.text(150), QStringLiteral(" "));
+    EXPECT_EQ(table.text(5499), QStringLiteral(" "));
     // Outside the table: a blank, never a crash.
-    EXPECT_EQ(uiText(-1), QStringLiteral(" "));
-    EXPECT_EQ(uiText(kStringTableSize), QStringLiteral(" "));
+    EXPECT_EQ(table.text(-1), QStringLiteral(" "));
+    EXPECT_EQ(table.text(StringTable::kSize), QStringLiteral(" "));
 }
 
 TEST(EnglishDefaults, FillStartsFromScratch)
 {
-    fillDefaultStrings();
-    StringTable[0] = QStringLiteral("Anfang");
-    StringTable << QStringLiteral("extra");
-    fillDefaultStrings();
-    EXPECT_EQ(StringTable.size(), kStringTableSize);
-    EXPECT_EQ(uiText(0), QStringLiteral("Begin"));
+    StringTable table;
+    table.fillDefaults();
+    table.setText(0, QStringLiteral("Anfang"));
+    table.applyText("STR5499 = \xC2\xB6"
+                    "extra\xC2\xB6");
+    table.fillDefaults();
+    EXPECT_EQ(table.entries().size(), StringTable::kSize);
+    EXPECT_EQ(table.text(5499), QStringLiteral(" "));
+    EXPECT_EQ(table.text(0), QStringLiteral("Begin"));
 }
 
 struct Expected {
@@ -110,17 +113,19 @@ constexpr Expected kTexts[] = {
 
 TEST(EnglishDefaults, TextsAreExactToTheByte)
 {
-    fillDefaultStrings();
+    StringTable table;
+    table.fillDefaults();
     for (const Expected& e : kTexts)
-        EXPECT_EQ(uiText(e.index).toUtf8(), QByteArray(e.utf8)) << "index " << e.index;
+        EXPECT_EQ(table.text(e.index).toUtf8(), QByteArray(e.utf8)) << "index " << e.index;
 }
 
 TEST(EnglishDefaults, OverwriteQuestionsAreTexts)
 {
-    fillDefaultStrings();
+    StringTable table;
+    table.fillDefaults();
     for (int i = 1503; i <= 1505; ++i) {
-        EXPECT_NE(uiText(i).trimmed(), QString()) << "index " << i;
-        EXPECT_TRUE(uiText(i).endsWith(QLatin1Char('?'))) << "index " << i;
+        EXPECT_NE(table.text(i).trimmed(), QString()) << "index " << i;
+        EXPECT_TRUE(table.text(i).endsWith(QLatin1Char('?'))) << "index " << i;
     }
 }
 

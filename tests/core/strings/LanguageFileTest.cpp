@@ -23,26 +23,22 @@ class LanguageFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetSharedState();
-        fillDefaultStrings();
-        english_ = StringTable;
-    }
-    void TearDown() override
-    {
-        resetSharedState();
-        fillDefaultStrings();
+        dir.ctx().strings.fillDefaults();
+        english_ = dir.ctx().strings.entries();
     }
 
     // Every entry but `index` still holds its English default.
     void expectOnlyChanged(int index) const
     {
-        ASSERT_EQ(StringTable.size(), english_.size());
-        for (int i = 0; i < StringTable.size(); ++i)
+        const QStringList& entries = dir.ctx().strings.entries();
+        ASSERT_EQ(entries.size(), english_.size());
+        for (int i = 0; i < entries.size(); ++i)
             if (i != index) {
-                EXPECT_EQ(StringTable[i], english_[i]) << "index " << i;
+                EXPECT_EQ(entries[i], english_[i]) << "index " << i;
             }
     }
 
+    TempExeDir dir;
     QStringList english_;
 };
 
@@ -110,10 +106,10 @@ class LanguageLine : public LanguageFile, public ::testing::WithParamInterface<L
 
 TEST_P(LanguageLine, AppliesAsTheGrammarSays)
 {
-    const LineCase& c = getParam();
-    parseLanguageText(QByteArray(c.line) + "\r\n");
+    const LineCase& c = GetParam();
+    dir.ctx().strings.applyText(QByteArray(c.line) + "\r\n");
     if (c.index >= 0) {
-        EXPECT_EQ(StringTable[c.index].toUtf8(), QByteArray(c.text));
+        EXPECT_EQ(dir.ctx().strings.text(c.index).toUtf8(), QByteArray(c.text));
     }
     expectOnlyChanged(c.index);
 }
@@ -128,37 +124,36 @@ INSTANTIATE_TEST_SUITE_P(Lines, LanguageLine, ::testing::ValuesIn(kLines),
 
 TEST_F(LanguageFile, LaterLineForTheSameIndexWins)
 {
-    parseLanguageText("STR0 = Erste\r\nSTR0 = Zweite\r\n");
-    EXPECT_EQ(uiText(0), QStringLiteral("Zweite"));
+    dir.ctx().strings.applyText("STR0 = Erste\r\nSTR0 = Zweite\r\n");
+    EXPECT_EQ(dir.ctx().text(0), QStringLiteral("Zweite"));
     expectOnlyChanged(0);
 }
 
 TEST_F(LanguageFile, BadLinesDoNotStopTheReading)
 {
-    parseLanguageText("Deutsch\n"
+    dir.ctx().strings.applyText("Deutsch\n"
                       "STR-1 = x\n"
                       "STR5500 = x\n"
                       "STR = x\n"
                       "STR9 =\n"
                       "\n"
                       "STR18 = Fehler\n");
-    EXPECT_EQ(uiText(18), QStringLiteral("Fehler"));
+    EXPECT_EQ(dir.ctx().text(18), QStringLiteral("Fehler"));
     expectOnlyChanged(18);
 }
 
 TEST_F(LanguageFile, EmptyQuotesThenNothingKeepsTheEmptyText)
 {
     // "STR9 =" leaves the entry as the earlier line set it.
-    parseLanguageText("STR9 = \xC2\xB6\xC2\xB6\nSTR9 =\n");
-    EXPECT_EQ(uiText(9), QString());
+    dir.ctx().strings.applyText("STR9 = \xC2\xB6\xC2\xB6\nSTR9 =\n");
+    EXPECT_EQ(dir.ctx().text(9), QString());
 }
 
 TEST_F(LanguageFile, IgnoredBeforeTheTableIsFilled)
 {
-    StringTable.clear();
-    StringCount = 0;
-    parseLanguageText("STR0 = Anfang\n");
-    EXPECT_TRUE(StringTable.isEmpty());
+    dir.ctx().strings.clear();
+    dir.ctx().strings.applyText("STR0 = Anfang\n");
+    EXPECT_TRUE(dir.ctx().strings.isEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -183,12 +178,12 @@ TEST_F(LanguageFile, AllLineEndsSeparateLines)
                                 "B \xC2\xB6\r\n\r\nSTR18 = C\n\n"},
     };
     for (const auto& c : cases) {
-        fillDefaultStrings();
-        parseLanguageText(c.bytes);
-        EXPECT_EQ(uiText(0), QStringLiteral("A")) << c.name;
-        EXPECT_EQ(uiText(9), QStringLiteral("B ")) << c.name;
-        EXPECT_EQ(uiText(18), QStringLiteral("C")) << c.name;
-        EXPECT_EQ(uiText(10), english_[10]) << c.name;
+        dir.ctx().strings.fillDefaults();
+        dir.ctx().strings.applyText(c.bytes);
+        EXPECT_EQ(dir.ctx().text(0), QStringLiteral("A")) << c.name;
+        EXPECT_EQ(dir.ctx().text(9), QStringLiteral("B ")) << c.name;
+        EXPECT_EQ(dir.ctx().text(18), QStringLiteral("C")) << c.name;
+        EXPECT_EQ(dir.ctx().text(10), english_[10]) << c.name;
     }
 }
 
@@ -230,12 +225,12 @@ TEST_F(LanguageFile, EncodingsGiveTheSameTexts)
         {"Windows-1252", ansi},
     };
     for (const auto& c : cases) {
-        fillDefaultStrings();
-        parseLanguageText(c.bytes);
-        EXPECT_EQ(uiText(0), U("Inizio \xE2\x82\xAC")) << c.name;
-        EXPECT_EQ(uiText(9), U("Nessuna configurazione aperta ")) << c.name;
-        EXPECT_EQ(uiText(18), U("Errore! Progetto non valido (\xC3\xA8)")) << c.name;
-        EXPECT_EQ(uiText(10), english_[10]) << c.name;
+        dir.ctx().strings.fillDefaults();
+        dir.ctx().strings.applyText(c.bytes);
+        EXPECT_EQ(dir.ctx().text(0), U("Inizio \xE2\x82\xAC")) << c.name;
+        EXPECT_EQ(dir.ctx().text(9), U("Nessuna configurazione aperta ")) << c.name;
+        EXPECT_EQ(dir.ctx().text(18), U("Errore! Progetto non valido (\xC3\xA8)")) << c.name;
+        EXPECT_EQ(dir.ctx().text(10), english_[10]) << c.name;
     }
 }
 
@@ -263,9 +258,9 @@ class LoadLanguageTest : public LanguageFile {
 protected:
     void SetUp() override
     {
-        LanguageFile::SetUp();  // resets the shared state: point it at our folder again
-        setExeDir(exe_.path());
-        ASSERT_TRUE(QDir().mkpath(LanguageDir));
+        LanguageFile::SetUp();
+        dir.ctx().setExeDir(exe_.path());
+        ASSERT_TRUE(QDir().mkpath(dir.ctx().folders.language));
     }
     void write(const QString& name, const QByteArray& bytes) const
     {
@@ -277,29 +272,29 @@ protected:
 
 TEST_F(LoadLanguageTest, EmptyFolderGivesCompiledEnglish)
 {
-    LanguageName = QStringLiteral("Deutsch");
-    StringTable[0] = QStringLiteral("Anfang");
-    loadLanguage();
-    EXPECT_EQ(LanguageName, QStringLiteral("English"));
-    EXPECT_EQ(StringTable, english_);
+    dir.ctx().options.language = QStringLiteral("Deutsch");
+    dir.ctx().strings.setText(0, QStringLiteral("Anfang"));
+    dir.ctx().loadLanguage();
+    EXPECT_EQ(dir.ctx().options.language, QStringLiteral("English"));
+    EXPECT_EQ(dir.ctx().strings.entries(), english_);
 }
 
 TEST_F(LoadLanguageTest, MissingFolderGivesCompiledEnglish)
 {
-    LanguageDir = exe_.file(QStringLiteral("NOWHERE"));
-    LanguageName = QStringLiteral("Deutsch");
-    loadLanguage();
-    EXPECT_EQ(LanguageName, QStringLiteral("English"));
-    EXPECT_EQ(StringTable, english_);
+    dir.ctx().folders.language = exe_.file(QStringLiteral("NOWHERE"));
+    dir.ctx().options.language = QStringLiteral("Deutsch");
+    dir.ctx().loadLanguage();
+    EXPECT_EQ(dir.ctx().options.language, QStringLiteral("English"));
+    EXPECT_EQ(dir.ctx().strings.entries(), english_);
 }
 
 TEST_F(LoadLanguageTest, MissingLanguageFallsBackToEnglishFile)
 {
     write(QStringLiteral("English.lng"), "STR18 = Error! No valid project\r\n");
-    LanguageName = QStringLiteral("Deutsch");
-    loadLanguage();
-    EXPECT_EQ(LanguageName, QStringLiteral("English"));
-    EXPECT_EQ(uiText(18), QStringLiteral("Error! No valid project"));
+    dir.ctx().options.language = QStringLiteral("Deutsch");
+    dir.ctx().loadLanguage();
+    EXPECT_EQ(dir.ctx().options.language, QStringLiteral("English"));
+    EXPECT_EQ(dir.ctx().text(18), QStringLiteral("Error! No valid project"));
     expectOnlyChanged(18);
 }
 
@@ -307,10 +302,10 @@ TEST_F(LoadLanguageTest, NamedFileIsReadAndNameKept)
 {
     write(QStringLiteral("English.lng"), "STR0 = from English.lng\r\n");
     write(QStringLiteral("Deutsch.lng"), "Deutsch\r\nSTR18 = Fehler! Projekt nicht g\xC3\xBCltig\r\n");
-    LanguageName = QStringLiteral("Deutsch");
-    loadLanguage();
-    EXPECT_EQ(LanguageName, QStringLiteral("Deutsch"));
-    EXPECT_EQ(uiText(18), U("Fehler! Projekt nicht g\xC3\xBCltig"));
+    dir.ctx().options.language = QStringLiteral("Deutsch");
+    dir.ctx().loadLanguage();
+    EXPECT_EQ(dir.ctx().options.language, QStringLiteral("Deutsch"));
+    EXPECT_EQ(dir.ctx().text(18), U("Fehler! Projekt nicht g\xC3\xBCltig"));
     expectOnlyChanged(18);
 }
 
@@ -318,30 +313,30 @@ TEST_F(LoadLanguageTest, SwitchingShowsEnglishForEntriesTheNewFileLacks)
 {
     write(QStringLiteral("Italiano.lng"), "STR0 = Inizio\r\nSTR18 = Errore\r\n");
     write(QStringLiteral("Deutsch.lng"), "STR18 = Fehler\r\n");
-    LanguageName = QStringLiteral("Italiano");
-    loadLanguage();
-    ASSERT_EQ(uiText(0), QStringLiteral("Inizio"));
-    LanguageName = QStringLiteral("Deutsch");
-    loadLanguage();
-    EXPECT_EQ(uiText(0), QStringLiteral("Begin"));
-    EXPECT_EQ(uiText(18), QStringLiteral("Fehler"));
+    dir.ctx().options.language = QStringLiteral("Italiano");
+    dir.ctx().loadLanguage();
+    ASSERT_EQ(dir.ctx().text(0), QStringLiteral("Inizio"));
+    dir.ctx().options.language = QStringLiteral("Deutsch");
+    dir.ctx().loadLanguage();
+    EXPECT_EQ(dir.ctx().text(0), QStringLiteral("Begin"));
+    EXPECT_EQ(dir.ctx().text(18), QStringLiteral("Fehler"));
     expectOnlyChanged(18);
 }
 
 TEST_F(LoadLanguageTest, FolderNamedLikeTheFileCountsAsMissing)
 {
-    ASSERT_TRUE(QDir(LanguageDir).mkdir(QStringLiteral("Deutsch.lng")));
-    LanguageName = QStringLiteral("Deutsch");
-    loadLanguage();
-    EXPECT_EQ(LanguageName, QStringLiteral("English"));
-    EXPECT_EQ(StringTable, english_);
+    ASSERT_TRUE(QDir(dir.ctx().folders.language).mkdir(QStringLiteral("Deutsch.lng")));
+    dir.ctx().options.language = QStringLiteral("Deutsch");
+    dir.ctx().loadLanguage();
+    EXPECT_EQ(dir.ctx().options.language, QStringLiteral("English"));
+    EXPECT_EQ(dir.ctx().strings.entries(), english_);
 }
 
 TEST_F(LoadLanguageTest, MissingPathChangesNothing)
 {
-    StringTable[0] = QStringLiteral("Anfang");
-    parseLanguageFile(QDir(LanguageDir).filePath(QStringLiteral("none.lng")));
-    EXPECT_EQ(uiText(0), QStringLiteral("Anfang"));
+    dir.ctx().strings.setText(0, QStringLiteral("Anfang"));
+    dir.ctx().strings.applyFile(QDir(dir.ctx().folders.language).filePath(QStringLiteral("none.lng")));
+    EXPECT_EQ(dir.ctx().text(0), QStringLiteral("Anfang"));
 }
 
 // ---------------------------------------------------------------------------
@@ -350,14 +345,14 @@ TEST_F(LoadLanguageTest, MissingPathChangesNothing)
 
 TEST_F(LanguageFile, WrittenFileStartsWithQuotedEntries)
 {
-    const QByteArray bytes = writeLanguageFile(StringTable);
+    const QByteArray bytes = writeLanguageFile(dir.ctx().strings.entries());
     EXPECT_TRUE(bytes.startsWith("STR0 = \xC2\xB6"
                                  "Begin\xC2\xB6\r\n"
                                  "STR1 = \xC2\xB6"
                                  "Step 1\xC2\xB6\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nSTR9 = \xC2\xB6None Configuration Opened \xC2\xB6\r\n"));
     EXPECT_TRUE(bytes.endsWith("\r\nSTR5499 = \xC2\xB6 \xC2\xB6\r\n"));
-    EXPECT_EQ(bytes.count("\r\n"), kStringTableSize);
+    EXPECT_EQ(bytes.count("\r\n"), StringTable::kSize);
 }
 
 TEST_F(LanguageFile, WrittenTableReadsBackToTheSameTable)
@@ -373,16 +368,16 @@ TEST_F(LanguageFile, WrittenTableReadsBackToTheSameTable)
 
     const QByteArray bytes = writeLanguageFile(table);
     // Start from a table that differs everywhere.
-    for (QString& s : StringTable)
-        s = QStringLiteral("stale");
-    parseLanguageText(bytes);
-    EXPECT_EQ(StringTable, table);
+    for (int i = 0; i < StringTable::kSize; ++i)
+        dir.ctx().strings.setText(i, QStringLiteral("stale"));
+    dir.ctx().strings.applyText(bytes);
+    EXPECT_EQ(dir.ctx().strings.entries(), table);
 
     // And through the decoder of every encoding a file can have.
-    for (QString& s : StringTable)
-        s = QStringLiteral("stale");
-    parseLanguageText(QByteArray("\xEF\xBB\xBF") + bytes);
-    EXPECT_EQ(StringTable, table);
+    for (int i = 0; i < StringTable::kSize; ++i)
+        dir.ctx().strings.setText(i, QStringLiteral("stale"));
+    dir.ctx().strings.applyText(QByteArray("\xEF\xBB\xBF") + bytes);
+    EXPECT_EQ(dir.ctx().strings.entries(), table);
 }
 
 }  // namespace

@@ -29,22 +29,22 @@ QByteArray readFile(const QString& path)
 // What one file sets, entry by entry, as ParseLanguageFile applies it.
 std::map<int, QString> entriesOf(const QString& path)
 {
-    fillDefaultStrings();
+    StringTable table;
+    table.fillDefaults();
     const QString unset = QStringLiteral("\x01unset");
-    for (QString& s : StringTable)
-        s = unset;
-    parseLanguageFile(path);
+    for (int i = 0; i < StringTable::kSize; ++i)
+        table.setText(i, unset);
+    table.applyFile(path);
     std::map<int, QString> out;
-    for (int i = 0; i < StringTable.size(); ++i)
-        if (StringTable[i] != unset)
-            out[i] = StringTable[i];
+    for (int i = 0; i < StringTable::kSize; ++i)
+        if (table.text(i) != unset)
+            out[i] = table.text(i);
     return out;
 }
 
 class ShippedLanguage : public ::testing::TestWithParam<const char*> {
 protected:
-    void TearDown() override { fillDefaultStrings(); }
-    QString path() const { return kSourceDir + QLatin1Char('/') + QLatin1String(getParam()) + QStringLiteral(".lng"); }
+    QString path() const { return kSourceDir + QLatin1Char('/') + QLatin1String(GetParam()) + QStringLiteral(".lng"); }
 };
 
 // Each entry line, read alone, sets exactly the entry its own index names, to
@@ -57,8 +57,8 @@ TEST_P(ShippedLanguage, EveryEntryLineReadsBackToItsOwnIndex)
     static const QRegularExpression entry(QStringLiteral("^STR(\\d+) = \u00B6([^\u00B6]*)\u00B6$"));
     static const QRegularExpression lookalike(QStringLiteral("^\\s*s\\s*t\\s*r"),
                                               QRegularExpression::CaseInsensitiveOption);
-    fillDefaultStrings();  // sets the bound of the indexes
-    const QStringList sentinels(StringTable.size(), QStringLiteral("\x01"));
+    StringTable table;
+    table.fillDefaults();  // sets the bound of the indexes
     int entries = 0;
     for (int n = 0; n < lines.size(); ++n) {
         const QString& line = lines[n];
@@ -66,21 +66,22 @@ TEST_P(ShippedLanguage, EveryEntryLineReadsBackToItsOwnIndex)
         if (!m.hasMatch()) {
             // Titles and remarks only: nothing that was meant as an entry.
             EXPECT_FALSE(lookalike.match(line).hasMatch())
-                << getParam() << " line " << n + 1 << ": " << line.toStdString();
+                << GetParam() << " line " << n + 1 << ": " << line.toStdString();
             continue;
         }
         ++entries;
         const int index = m.captured(1).toInt();
-        StringTable = sentinels;
-        parseLanguageText(line.toUtf8());
+        for (int i = 0; i < StringTable::kSize; ++i)
+            table.setText(i, QStringLiteral("\x01"));
+        table.applyText(line.toUtf8());
         int changed = 0;
-        for (int i = 0; i < StringTable.size(); ++i)
-            if (StringTable[i] != QStringLiteral("\x01")) {
+        for (int i = 0; i < StringTable::kSize; ++i)
+            if (table.text(i) != QStringLiteral("\x01")) {
                 ++changed;
-                EXPECT_EQ(i, index) << getParam() << " line " << n + 1;
+                EXPECT_EQ(i, index) << GetParam() << " line " << n + 1;
             }
-        EXPECT_EQ(changed, 1) << getParam() << " line " << n + 1 << " was skipped: " << line.toStdString();
-        EXPECT_EQ(uiText(index), m.captured(2)) << getParam() << " line " << n + 1;
+        EXPECT_EQ(changed, 1) << GetParam() << " line " << n + 1 << " was skipped: " << line.toStdString();
+        EXPECT_EQ(table.text(index), m.captured(2)) << GetParam() << " line " << n + 1;
     }
     EXPECT_GT(entries, 0);
 }
@@ -90,8 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguage, ::testing::Values("English", "I
 
 TEST(ShippedEnglish, IsTheTemplateOfTheCompiledInTable)
 {
-    fillDefaultStrings();
-    EXPECT_EQ(readFile(kSourceDir + QStringLiteral("/English.lng")), writeLanguageFile(StringTable))
+    StringTable table;
+    table.fillDefaults();
+    EXPECT_EQ(readFile(kSourceDir + QStringLiteral("/English.lng")), writeLanguageFile(table.entries()))
         << "regenerate resources/lang/English.lng with: kelvan-cli strings";
 }
 
@@ -103,26 +105,27 @@ class ShippedTranslation : public ShippedLanguage { };
 TEST_P(ShippedTranslation, SetsEveryEntryTheWindowsShow)
 {
     const std::map<int, QString> set = entriesOf(path());
-    fillDefaultStrings();
-    const QStringList english = StringTable;
+    StringTable table;
+    table.fillDefaults();
+    const QStringList english = table.entries();
     static const QRegularExpression placeholder(QStringLiteral("%d"));
     for (int i = 0; i < english.size(); ++i) {
         const QString& en = english[i];
         const auto it = set.find(i);
         if (en == QStringLiteral(" ")) {
-            EXPECT_EQ(it, set.end()) << getParam() << " sets reserved entry " << i;
+            EXPECT_EQ(it, set.end()) << GetParam() << " sets reserved entry " << i;
             continue;
         }
-        ASSERT_NE(it, set.end()) << getParam() << " leaves entry " << i << " in English: " << en.toStdString();
+        ASSERT_NE(it, set.end()) << GetParam() << " leaves entry " << i << " in English: " << en.toStdString();
         const QString& tr = it->second;
-        EXPECT_FALSE(tr.trimmed().isEmpty()) << getParam() << " entry " << i;
+        EXPECT_FALSE(tr.trimmed().isEmpty()) << GetParam() << " entry " << i;
         if (en.endsWith(QLatin1Char(' '))) {
-            EXPECT_TRUE(tr.endsWith(QLatin1Char(' '))) << getParam() << " entry " << i << " lost its final blank";
+            EXPECT_TRUE(tr.endsWith(QLatin1Char(' '))) << GetParam() << " entry " << i << " lost its final blank";
         }
         if (en.startsWith(QLatin1Char(' '))) {
-            EXPECT_TRUE(tr.startsWith(QLatin1Char(' '))) << getParam() << " entry " << i << " lost its leading blank";
+            EXPECT_TRUE(tr.startsWith(QLatin1Char(' '))) << GetParam() << " entry " << i << " lost its leading blank";
         }
-        EXPECT_EQ(tr.count(placeholder), en.count(placeholder)) << getParam() << " entry " << i;
+        EXPECT_EQ(tr.count(placeholder), en.count(placeholder)) << GetParam() << " entry " << i;
     }
 }
 
@@ -132,7 +135,7 @@ TEST_P(ShippedTranslation, KeepsTheAccessWordsOfTheFiles)
 {
     const std::map<int, QString> set = entriesOf(path());
     for (const char* word : {"Read Only", "Write Only", "Read Write"})
-        EXPECT_TRUE(set.at(1735).contains(QLatin1String(word))) << getParam() << ": " << word;
+        EXPECT_TRUE(set.at(1735).contains(QLatin1String(word))) << GetParam() << ": " << word;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedTranslation, ::testing::Values("Italian", "German"),
