@@ -1,8 +1,7 @@
-#include "app/Forms.h"
 #include "gui/AboutDialog.h"
 #include "gui/MainWindow.h"
 #include "core/Conversions.h"
-#include "core/strings/StringTable.h"
+#include "core/projects/Projects.h"
 #include "platform/Errors.h"
 #include "platform/os/StartProgram.h"
 #include "platform/ui/Dialogs.h"
@@ -25,6 +24,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 QString g_opened;
@@ -33,26 +34,32 @@ void recordUrl(const QString& url)
     g_opened = url;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
     void start()
     {
-        createForms(dir.path());
-        main = Forms.KelvaneFirmWare;
+        window = std::make_unique<MainWindow>(dir.ctx());
+        main = window.get();
+    }
+    void stop()
+    {
+        window.reset();
+        main = nullptr;
     }
     void TearDown() override
     {
         closeOpenModals();
-        destroyForms();
+        stop();
     }
+    QTimer* updateTimer() { return child<QTimer>(main, "Timer_Update"); }
     template<typename T = QWidget> T* child(QWidget* w, const char* name)
     {
         T* c = w->findChild<T*>(QLatin1String(name));
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
-    QString label(const char* name) { return Child<QLabel>(main, name)->text(); }
-    void click(const char* name) { Child<QPushButton>(main, name)->click(); }
+    QString label(const char* name) { return child<QLabel>(main, name)->text(); }
+    void click(const char* name) { child<QPushButton>(main, name)->click(); }
 
     // Types a name into the new-project dialog and presses OK; closes the
     // dialog with Cancel if it is still open afterwards.
@@ -69,11 +76,12 @@ protected:
     }
 
     TempExeDir dir;
-    ScopedScriptedDialogs dialogs;
+    ScopedScriptedDialogs scripted;
+    std::unique_ptr<MainWindow> window;
     MainWindow* main = nullptr;
 };
 
-TEST_F(MainWindow, FirstStartInAnEmptyFolder)
+TEST_F(MainWindowTest, FirstStartInAnEmptyFolder)
 {
     start();
     for (const char* d : {"MASTER", "PROJECTS", "LANGUAGE", "IODD"})
@@ -87,44 +95,44 @@ TEST_F(MainWindow, FirstStartInAnEmptyFolder)
               QStringLiteral("Talvex - Configurator CX40217 - IO-Link Slave / EtherNet/IP Slave "));
     EXPECT_EQ(dir.ctx().options.language, QStringLiteral("English"));
     EXPECT_EQ(dir.ctx().options.deviceIpAddress, QStringLiteral("192.168.2.205"));
-    EXPECT_FALSE(main->Timer_Update->isActive());
+    EXPECT_FALSE(updateTimer()->isActive());
     EXPECT_EQ(main->size(), QSize(694, 440));
-    EXPECT_EQ(Child<QPushButton>(main, "Btn_New")->text(), QStringLiteral("New Configuration"));
-    EXPECT_EQ(Child<QPushButton>(main, "Btn_CreateBin")->text(), QStringLiteral("Update Device UDP"));
-    EXPECT_EQ(Child<QPushButton>(main, "Btn_Opz")->toolTip(), QStringLiteral("Options"));
-    EXPECT_FALSE(Child<QLabel>(main, "L_Step_6")->isVisibleTo(main));
-    EXPECT_TRUE(Child<QLabel>(main, "L_Step_5")->isVisibleTo(main));
+    EXPECT_EQ(child<QPushButton>(main, "Btn_New")->text(), QStringLiteral("New Configuration"));
+    EXPECT_EQ(child<QPushButton>(main, "Btn_CreateBin")->text(), QStringLiteral("Update Device UDP"));
+    EXPECT_EQ(child<QPushButton>(main, "Btn_Opz")->toolTip(), QStringLiteral("Options"));
+    EXPECT_FALSE(child<QLabel>(main, "L_Step_6")->isVisibleTo(main));
+    EXPECT_TRUE(child<QLabel>(main, "L_Step_5")->isVisibleTo(main));
     // The web address stays inside the window whatever the font.
-    const QLabel* talvex = Child<QLabel>(main, "L_Talvex");
+    const QLabel* talvex = child<QLabel>(main, "L_Talvex");
     EXPECT_LE(talvex->geometry().right(), main->width());
     EXPECT_EQ(talvex->y(), 304);
 }
 
-TEST_F(MainWindow, StepsNeedAnOpenProject)
+TEST_F(MainWindowTest, StepsNeedAnOpenProject)
 {
     start();
     for (const char* b : {"Btn_Prm_Gen", "Btn_IOLink_Set_Access", "Btn_IOLink_IODD", "Btn_CreateBin"}) {
-        dialogs->shown.clear();
+        scripted->shown.clear();
         click(b);
-        ASSERT_EQ(dialogs->shown.size(), 1) << b;
-        EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("error")) << b;
-        EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Error! Project not Valid")) << b;
+        ASSERT_EQ(scripted->shown.size(), 1) << b;
+        EXPECT_EQ(scripted->shown[0].kind, QStringLiteral("error")) << b;
+        EXPECT_EQ(scripted->shown[0].text, QStringLiteral("Error! Project not Valid")) << b;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << b;
     }
 }
 
-TEST_F(MainWindow, NewProjectThroughTheDialog)
+TEST_F(MainWindowTest, NewProjectThroughTheDialog)
 {
     start();
     createThroughDialog(QStringLiteral("Line A"));
-    EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->lastText().toStdString();
+    EXPECT_TRUE(scripted->shown.isEmpty()) << scripted->lastText().toStdString();
     EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
     EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Line A"));
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("PROJECTS/Line A/bin"))).exists());
     EXPECT_EQ(dir.ctx().project.dir, dir.ctx().folders.projects + QStringLiteral("/Line A"));
 }
 
-TEST_F(MainWindow, NewProjectMessagesKeepTheDialogOpen)
+TEST_F(MainWindowTest, NewProjectMessagesKeepTheDialogOpen)
 {
     start();
     QDir().mkpath(dir.ctx().folders.projects + QStringLiteral("/Taken"));
@@ -139,7 +147,7 @@ TEST_F(MainWindow, NewProjectMessagesKeepTheDialogOpen)
         {"Taken/Inner", "Error! Name project is not valid"},
     };
     for (const Case& c : cases) {
-        dialogs->shown.clear();
+        scripted->shown.clear();
         bool stayedOpen = false;
         whenModal([&](QWidget* d) {
             d->findChild<QLineEdit*>(QStringLiteral("E_New_Proj"))->setText(QString::fromUtf8(c.name));
@@ -149,15 +157,15 @@ TEST_F(MainWindow, NewProjectMessagesKeepTheDialogOpen)
         });
         click("Btn_New");
         EXPECT_TRUE(stayedOpen) << c.name;
-        EXPECT_EQ(dialogs->texts(), QStringList {QString::fromUtf8(c.message)}) << c.name;
-        EXPECT_FALSE(projectOpen()) << c.name;
+        EXPECT_EQ(scripted->texts(), QStringList {QString::fromUtf8(c.message)}) << c.name;
+        EXPECT_FALSE(dir.ctx().project.isOpen()) << c.name;
         EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened ")) << c.name;
     }
     EXPECT_FALSE(QDir(dir.file(QStringLiteral("Escape"))).exists());
     EXPECT_FALSE(QDir(dir.file(QStringLiteral("PROJECTS/Taken/Inner"))).exists());
 }
 
-TEST_F(MainWindow, OpenDialogPreselectsAndOpens)
+TEST_F(MainWindowTest, OpenDialogPreselectsAndOpens)
 {
     QDir().mkpath(dir.file(QStringLiteral("PROJECTS/first")));
     QDir().mkpath(dir.file(QStringLiteral("PROJECTS/Second")));
@@ -169,8 +177,8 @@ TEST_F(MainWindow, OpenDialogPreselectsAndOpens)
         d->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click();
     });
     click("Btn_Open");
-    EXPECT_EQ(preselected, Forms.OpenConf->SL.value(0));
-    EXPECT_FALSE(projectOpen());
+    EXPECT_EQ(preselected, Projects::list(dir.ctx().folders).value(0));
+    EXPECT_FALSE(dir.ctx().project.isOpen());
 
     // Choose "Second" and open it.
     whenModal([](QWidget* d) {
@@ -184,7 +192,7 @@ TEST_F(MainWindow, OpenDialogPreselectsAndOpens)
     EXPECT_EQ(dir.ctx().project.parGenFile(), dir.ctx().folders.projects + QStringLiteral("/Second/ParGen.xml"));
 
     // The open project is preselected even when its letter case differs.
-    dir.ctx().project.dir = dir.ctx().folders.projects + QStringLiteral("/FIRST");
+    dir.ctx().openProject(QStringLiteral("FIRST"));
     whenModal([&](QWidget* d) {
         preselected = d->findChild<QListWidget*>(QStringLiteral("ListBox1"))->currentItem()->text();
         d->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click();
@@ -193,7 +201,7 @@ TEST_F(MainWindow, OpenDialogPreselectsAndOpens)
     EXPECT_EQ(preselected, QStringLiteral("first"));
 }
 
-TEST_F(MainWindow, OpenDialogWithNothingListedCannotOpen)
+TEST_F(MainWindowTest, OpenDialogWithNothingListedCannotOpen)
 {
     start();
     bool okEnabled = true;
@@ -206,15 +214,15 @@ TEST_F(MainWindow, OpenDialogWithNothingListedCannotOpen)
     });
     click("Btn_Open");
     EXPECT_FALSE(okEnabled);
-    EXPECT_FALSE(projectOpen());
+    EXPECT_FALSE(dir.ctx().project.isOpen());
 }
 
-TEST_F(MainWindow, RememberedProjectGoneIsNotOpenedButKept)
+TEST_F(MainWindowTest, RememberedProjectGoneIsNotOpenedButKept)
 {
     dir.write(QStringLiteral("Kelvan.xml"),
               "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
     start();
-    EXPECT_FALSE(projectOpen());
+    EXPECT_FALSE(dir.ctx().project.isOpen());
     EXPECT_EQ(dir.ctx().project.name, QStringLiteral("Gone"));
     EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
     main->applyLanguage();
@@ -223,7 +231,7 @@ TEST_F(MainWindow, RememberedProjectGoneIsNotOpenedButKept)
     EXPECT_TRUE(dir.read(QStringLiteral("Kelvan.xml")).contains("<projectname>Gone</projectname>"));
 }
 
-TEST_F(MainWindow, RememberedNameOutsideProjectsOpensNothing)
+TEST_F(MainWindowTest, RememberedNameOutsideProjectsOpensNothing)
 {
     for (const char* name : {"..", ".", "../MASTER"}) {
         dir.write(QStringLiteral("Kelvan.xml"), QByteArray("<Conf_Settings><lastproj><projectname>") + name +
@@ -231,27 +239,27 @@ TEST_F(MainWindow, RememberedNameOutsideProjectsOpensNothing)
         QDir().mkpath(dir.file(QStringLiteral("PROJECTS")));
         QDir().mkpath(dir.file(QStringLiteral("MASTER")));
         start();
-        EXPECT_FALSE(projectOpen()) << name;
+        EXPECT_FALSE(dir.ctx().project.isOpen()) << name;
         EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened ")) << name;
-        destroyForms();
+        stop();
     }
 }
 
-TEST_F(MainWindow, RememberedProjectIsReopened)
+TEST_F(MainWindowTest, RememberedProjectIsReopened)
 {
     QDir().mkpath(dir.file(QStringLiteral("PROJECTS/Kept")));
     dir.write(QStringLiteral("Kelvan.xml"),
               "<Conf_Settings><lastproj><projectname>Kept</projectname></lastproj><lastinternet>"
               "<enable_internet>1</enable_internet><enable_update>1</enable_update></lastinternet></Conf_Settings>");
     start();
-    EXPECT_TRUE(projectOpen());
+    EXPECT_TRUE(dir.ctx().project.isOpen());
     EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Kept"));
     EXPECT_EQ(dir.ctx().project.ioLinkSlaveFile(), dir.ctx().folders.projects + QStringLiteral("/Kept/IOLink_Slave.xml"));
-    EXPECT_TRUE(main->Timer_Update->isActive());
-    EXPECT_EQ(main->Timer_Update->interval(), 60000);
+    EXPECT_TRUE(updateTimer()->isActive());
+    EXPECT_EQ(updateTimer()->interval(), 60000);
 }
 
-TEST_F(MainWindow, ClosingByTheCloseBoxOrButtonWritesTheSettings)
+TEST_F(MainWindowTest, ClosingByTheCloseBoxOrButtonWritesTheSettings)
 {
     start();
     main->show();
@@ -266,19 +274,19 @@ TEST_F(MainWindow, ClosingByTheCloseBoxOrButtonWritesTheSettings)
     EXPECT_TRUE(dir.read(QStringLiteral("Kelvan.xml")).contains("<projectname>P</projectname>"));
 }
 
-TEST_F(MainWindow, AFailingSettingsWriteIsReported)
+TEST_F(MainWindowTest, AFailingSettingsWriteIsReported)
 {
     start();
     // A folder in the way of the settings file's temporary neighbour cannot be
     // replaced: make Kelvan.xml a folder.
     QDir().mkpath(dir.file(QStringLiteral("Kelvan.xml")));
     main->close();
-    ASSERT_EQ(dialogs->shown.size(), 1);
-    EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("error"));
-    EXPECT_TRUE(dialogs->shown[0].text.contains(QStringLiteral("Kelvan.xml")));
+    ASSERT_EQ(scripted->shown.size(), 1);
+    EXPECT_EQ(scripted->shown[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(scripted->shown[0].text.contains(QStringLiteral("Kelvan.xml")));
 }
 
-TEST_F(MainWindow, OptionsCancelWritesNothing)
+TEST_F(MainWindowTest, OptionsCancelWritesNothing)
 {
     start();
     whenModal([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
@@ -289,10 +297,10 @@ TEST_F(MainWindow, OptionsCancelWritesNothing)
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("Kelvan.xml"))));
 }
 
-TEST_F(MainWindow, AboutBoxAndHomePage)
+TEST_F(MainWindowTest, AboutBoxAndHomePage)
 {
     start();
-    const auto previous = Os::setUrlOpener(&RecordUrl);
+    const auto previous = Os::setUrlOpener(&recordUrl);
     QString code, version, size;
     bool linkInside = false;
     whenModal([&](QWidget* d) {
@@ -300,7 +308,7 @@ TEST_F(MainWindow, AboutBoxAndHomePage)
         const QLabel* link = d->findChild<QLabel*>(QStringLiteral("Label4"));
         linkInside = link->geometry().right() <= d->width();
         version = d->findChild<QLabel*>(QStringLiteral("Label10"))->text();
-        static_cast<AboutDialog*>(d)->openHomePage();
+        QTest::mouseClick(d->findChild<QLabel*>(QStringLiteral("Label4")), Qt::LeftButton);
         d->findChild<QPushButton*>(QStringLiteral("LbButton1"))->click();
     });
     click("Btn_Info");
@@ -311,14 +319,14 @@ TEST_F(MainWindow, AboutBoxAndHomePage)
     EXPECT_EQ(g_opened, QStringLiteral("http://www.talvex.example/HOME/default.asp?frompg=CX40217"));
 }
 
-TEST_F(MainWindow, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn)
+TEST_F(MainWindowTest, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn)
 {
     start();
     QTimer::singleShot(0, [] { throw FileError(QStringLiteral("/x/ParGen.xml"), QStringLiteral("line 1: bad")); });
     QTest::qWait(50);
-    ASSERT_EQ(dialogs->shown.size(), 1);
-    EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("error"));
-    EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("/x/ParGen.xml: line 1: bad"));
+    ASSERT_EQ(scripted->shown.size(), 1);
+    EXPECT_EQ(scripted->shown[0].kind, QStringLiteral("error"));
+    EXPECT_EQ(scripted->shown[0].text, QStringLiteral("/x/ParGen.xml: line 1: bad"));
 }
 
 // Distance between two points, in pixels along the longer axis.
@@ -327,7 +335,7 @@ int off(QPoint a, QPoint b)
     return qMax(qAbs(a.x() - b.x()), qAbs(a.y() - b.y()));
 }
 
-TEST_F(MainWindow, WindowsOpenCentred)
+TEST_F(MainWindowTest, WindowsOpenCentred)
 {
     start();
     main->show();
@@ -347,7 +355,7 @@ TEST_F(MainWindow, WindowsOpenCentred)
     }
 }
 
-TEST_F(MainWindow, OpenListFillsDownToTheButtonPanel)
+TEST_F(MainWindowTest, OpenListFillsDownToTheButtonPanel)
 {
     start();
     for (const QSize size : {QSize(377, 351), QSize(500, 420)}) {
@@ -367,7 +375,7 @@ TEST_F(MainWindow, OpenListFillsDownToTheButtonPanel)
 
 // The window system hiding and showing a dialog again (minimised and
 // restored) is no new opening: what the user typed or chose stays.
-TEST_F(MainWindow, RestoringADialogKeepsWhatTheUserDid)
+TEST_F(MainWindowTest, RestoringADialogKeepsWhatTheUserDid)
 {
     QDir().mkpath(dir.file(QStringLiteral("PROJECTS/one")));
     QDir().mkpath(dir.file(QStringLiteral("PROJECTS/two")));
@@ -411,13 +419,13 @@ TEST_F(MainWindow, RestoringADialogKeepsWhatTheUserDid)
     EXPECT_TRUE(typed.isEmpty());
 }
 
-TEST_F(MainWindow, MessageBoxesSpeakTheLanguageInUse)
+TEST_F(MainWindowTest, MessageBoxesSpeakTheLanguageInUse)
 {
     start();
     EXPECT_EQ(dialogs().words().yes, QStringLiteral("Yes"));
     EXPECT_EQ(dialogs().words().error, QStringLiteral("Error"));
-    StringTable[1506] = QStringLiteral("Errore");
-    StringTable[1510] = QStringLiteral("S\u00EC");
+    dir.ctx().strings.setText(1506, QStringLiteral("Errore"));
+    dir.ctx().strings.setText(1510, QStringLiteral("S\u00EC"));
     main->applyLanguage();
     EXPECT_EQ(dialogs().words().error, QStringLiteral("Errore"));
     EXPECT_EQ(dialogs().words().yes, QStringLiteral("S\u00EC"));
