@@ -11,24 +11,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const char* const kPrefixes[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
     QByteArray bytes(kPrefixes[data[0] % 4]);
     bytes += fuzzBytes(data + 1, size - 1);
-    fillDefaultStrings();
-    parseLanguageText(bytes);
-    if (StringTable.size() != kStringTableSize)
+    StringTable strings;
+    strings.fillDefaults();
+    strings.applyText(bytes);
+    if (strings.entries().size() != StringTable::kSize)
         __builtin_trap();
     // What the companion prints must read back to the same table; the whole
     // table is large, so this runs for one input in 64.
     static unsigned counter = 0;
     if (++counter % 64 != 0)
         return 0;
-    const QStringList table = StringTable;
+    const QStringList table = strings.entries();
     bool representable = true;
     for (const QString& t : table)
         if (t.contains(QChar(0x00B6)) || t.contains(QLatin1String("/#/")) || t.contains(QLatin1Char('\n')) ||
             t.contains(QLatin1Char('\r')))
             representable = false;
     if (representable) {
-        parseLanguageText(writeLanguageFile(table));
-        if (StringTable != table)
+        strings.applyText(writeLanguageFile(table));
+        if (strings.entries() != table)
             __builtin_trap();
     }
     return 0;
