@@ -1,11 +1,10 @@
 #include "platform/ui/Grid.h"
-#include "core/Conversions.h"
-#include "gui/iolink/GridRowOperations.h"
 #include "core/strings/StringTable.h"
+#include "gui/iolink/GridRowOperations.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
 
-#include "support/QtPrint.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -119,10 +118,10 @@ TEST(Grid, ValidationHookSeesTheNewTextAndMayRefuse)
 {
     SmallGrid s;
     QString seen;
-    s.grid.model()->onCellValidate = [&](int col, int row, QString& value, bool& valid) {
+    s.grid.model()->setCellValidator([&](int col, int row, QString& value, bool& valid) {
         seen = s.grid.cell(col, row);
         valid = value != QStringLiteral("bad");
-    };
+    });
     s.type(2, 2, QStringLiteral("good"));
     EXPECT_EQ(seen, QStringLiteral("good"));
     EXPECT_EQ(s.grid.cell(2, 2), QStringLiteral("good"));
@@ -133,7 +132,8 @@ TEST(Grid, ValidationHookSeesTheNewTextAndMayRefuse)
 TEST(Grid, HeaderHintsComeFromTheHook)
 {
     SmallGrid s;
-    s.grid.model()->onHint = [](int col, int row) { return row == 0 ? QStringLiteral("hint %1").arg(col) : QString(); };
+    s.grid.model()->setHintSource(
+        [](int col, int row) { return row == 0 ? QStringLiteral("hint %1").arg(col) : QString(); });
     EXPECT_EQ(s.grid.model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("hint 2"));
     EXPECT_FALSE(s.grid.model()->data(s.index(2, 1), Qt::ToolTipRole).isValid());
 }
@@ -145,7 +145,7 @@ TEST(GridRowOperations, DeleteAndInsertShiftTheDataCells)
         s.grid.setCell(1, r, QStringLiteral("N"));
         s.grid.setCell(2, r, QStringLiteral("r%1").arg(r));
     }
-    gridDeleteRow(1, &s.grid);
+    GridRows::remove(&s.grid, 1);
     EXPECT_EQ(s.grid.cell(2, 1), QStringLiteral("r2"));
     EXPECT_EQ(s.grid.cell(2, 3), QStringLiteral("r4"));
     EXPECT_EQ(s.grid.cell(2, 4), QString());
@@ -153,7 +153,7 @@ TEST(GridRowOperations, DeleteAndInsertShiftTheDataCells)
     EXPECT_EQ(s.grid.cell(0, 1), QStringLiteral("1"));
 
     s.grid.setCell(2, 5, QStringLiteral("last"));
-    gridInsertRow(2, &s.grid, true);
+    GridRows::insert(&s.grid, 2, true);
     EXPECT_EQ(s.grid.cell(2, 1), QStringLiteral("r2"));
     EXPECT_EQ(s.grid.cell(1, 2), QStringLiteral("Y"));
     EXPECT_EQ(s.grid.cell(2, 2), QString());
@@ -163,7 +163,7 @@ TEST(GridRowOperations, DeleteAndInsertShiftTheDataCells)
 
     // Inserting at the last row empties it, marked only when asked.
     s.grid.setCell(2, 5, QStringLiteral("x"));
-    gridInsertRow(5, &s.grid, false);
+    GridRows::insert(&s.grid, 5, false);
     EXPECT_EQ(s.grid.cell(2, 5), QString());
     EXPECT_EQ(s.grid.cell(1, 5), QString());
 }
@@ -174,32 +174,33 @@ TEST(GridRowOperations, PasteMessages)
     ScopedScriptedDialogs dlg;
     s.grid.setCell(2, 1, QStringLiteral("src"));
     s.grid.setCell(3, 1, QStringLiteral("A"));
-    gridCopyRow(&s.grid, 1);
-    EXPECT_EQ(RowClipboard, QStringList({QString(), QStringLiteral("src"), QStringLiteral("A"), QString()}));
+    const StringTable& strings = s.dir.ctx().strings;
+    QStringList clipboard = GridRows::copy(&s.grid, 1);
+    EXPECT_EQ(clipboard, QStringList({QString(), QStringLiteral("src"), QStringLiteral("A"), QString()}));
 
-    gridPasteRow(&s.grid, 2, false);
+    GridRows::paste(&s.grid, 2, clipboard, false, strings);
     EXPECT_EQ(dlg->lastText(), QStringLiteral("Error!!! Copy a valid row before Paste it"));
     EXPECT_EQ(s.grid.cell(2, 2), QString());
 
     // A check-box cell alone does not make a row used.
     s.grid.setCell(1, 2, QStringLiteral("Y"));
-    gridPasteRow(&s.grid, 2, true);
+    GridRows::paste(&s.grid, 2, clipboard, true, strings);
     EXPECT_EQ(dlg->shown.size(), 1);
     EXPECT_EQ(s.grid.cell(2, 2), QStringLiteral("src"));
     EXPECT_EQ(s.grid.cell(1, 2), QString());
 
     s.grid.setCell(4, 3, QStringLiteral(" 7"));  // read-only cells count
-    gridPasteRow(&s.grid, 3, true);
+    GridRows::paste(&s.grid, 3, clipboard, true, strings);
     EXPECT_EQ(dlg->lastText(), QStringLiteral("Row Already used. Do you want to overwrite the values?"));
     EXPECT_EQ(dlg->shown.last().kind, QStringLiteral("question"));
     EXPECT_EQ(s.grid.cell(2, 3), QString());
     dlg->answers << true;
-    gridPasteRow(&s.grid, 3, true);
+    GridRows::paste(&s.grid, 3, clipboard, true, strings);
     EXPECT_EQ(s.grid.cell(2, 3), QStringLiteral("src"));
     EXPECT_EQ(s.grid.cell(4, 3), QString());
 
-    RowClipboard << QStringLiteral("one too many");
-    gridPasteRow(&s.grid, 4, true);
+    clipboard << QStringLiteral("one too many");
+    GridRows::paste(&s.grid, 4, clipboard, true, strings);
     EXPECT_EQ(dlg->lastText(), QStringLiteral("Error in the Copy values!!! Copy a valid row before Paste it"));
     EXPECT_EQ(dlg->shown.last().kind, QStringLiteral("error"));
     EXPECT_EQ(s.grid.cell(2, 4), QString());
@@ -209,16 +210,17 @@ TEST(GridRowOperations, EnterJumpsByTheOption)
 {
     SmallGrid s;
     s.grid.setColumnHidden(3, true);  // column 4: the last visible one is 3
-    s.grid.onKeyPress = [&](int& key) { gridEnterJump(&s.grid, key); };
+    bool& enterJumps = s.dir.ctx().options.enterJumpsField;
+    s.grid.setKeyHook([&](int& key) { GridRows::jumpOnEnter(&s.grid, key, enterJumps); });
     s.grid.setFocus();
 
-    EnterJumpsField = false;
+    enterJumps = false;
     s.grid.setCurrentCell(2, 1);
     QTest::keyClick(&s.grid, Qt::Key_Return);
     EXPECT_EQ(s.grid.col(), 2);
     EXPECT_EQ(s.grid.row(), 1);
 
-    EnterJumpsField = true;
+    enterJumps = true;
     QTest::keyClick(&s.grid, Qt::Key_Return);
     EXPECT_EQ(s.grid.col(), 3);
     QTest::keyClick(&s.grid, Qt::Key_Enter);
@@ -237,28 +239,30 @@ TEST(GridRowOperations, EnterJumpsByTheOption)
 
     // Other keys pass unchanged.
     int key = Qt::Key_A;
-    gridEnterJump(&s.grid, key);
+    GridRows::jumpOnEnter(&s.grid, key, enterJumps);
     EXPECT_EQ(key, Qt::Key_A);
     key = Qt::Key_Return;
-    gridEnterJump(&s.grid, key);
+    GridRows::jumpOnEnter(&s.grid, key, enterJumps);
     EXPECT_EQ(key, 0);
 }
 
 TEST(GridRowOperations, HeaderDoubleClickFitsTheColumnByTheOption)
 {
     SmallGrid s;
-    s.grid.onDblClickCell = [&](int col, int row) { gridDblClickAutoSize(&s.grid, row, col); };
+    bool& autoSize = s.dir.ctx().options.doubleClickAutoSize;
+    QObject::connect(&s.grid, &Grid::cellDoubleClicked,
+                     [&](int col, int row) { GridRows::fitColumnOnHeaderDoubleClick(&s.grid, col, row, autoSize); });
     s.grid.setCell(2, 4, QStringLiteral("a rather long text in the cell"));
     const int wide = s.grid.textWidth(QStringLiteral("a rather long text in the cell"));
     ASSERT_NE(wide, 60);
     QHeaderView* h = s.grid.horizontalHeader();
     const QPoint headerPoint(h->sectionViewportPosition(1) + 20, h->height() / 2);
 
-    DoubleClickAutoSize = false;
+    autoSize = false;
     QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, headerPoint);
     EXPECT_EQ(s.grid.colWidth(2), 60);
 
-    DoubleClickAutoSize = true;
+    autoSize = true;
     QTest::mouseDClick(s.grid.viewport(), Qt::LeftButton, {}, s.grid.visualRect(s.index(2, 4)).center());
     QApplication::processEvents();
     EXPECT_EQ(s.grid.colWidth(2), 60);  // a data cell never resizes
@@ -272,10 +276,10 @@ TEST(GridRowOperations, HeaderClicksLeaveTheCurrentCell)
 {
     SmallGrid s;
     int fitted = 0;
-    s.grid.onDblClickCell = [&](int col, int row) {
+    QObject::connect(&s.grid, &Grid::cellDoubleClicked, [&](int col, int row) {
         if (row == 0 && col == 3)
             ++fitted;
-    };
+    });
     s.grid.setCurrentCell(2, 4);
     QHeaderView* h = s.grid.horizontalHeader();
     const QPoint headerPoint(h->sectionViewportPosition(2) + 20, h->height() / 2);

@@ -22,7 +22,9 @@ void emptyDataCells(Grid* t, int row)
 
 }  // namespace
 
-void gridDeleteRow(int row, Grid* table)
+namespace GridRows {
+
+void remove(Grid* table, int row)
 {
     const int last = table->rowCount() - 1;
     if (row < 1 || row > last)
@@ -32,7 +34,7 @@ void gridDeleteRow(int row, Grid* table)
     emptyDataCells(table, last);
 }
 
-void gridInsertRow(int row, Grid* table, bool markFirstColumn)
+void insert(Grid* table, int row, bool markFirstColumn)
 {
     if (row < 1 || row > table->rowCount() - 1)
         return;
@@ -43,15 +45,15 @@ void gridInsertRow(int row, Grid* table, bool markFirstColumn)
         table->setCell(1, row, QStringLiteral("Y"));
 }
 
-void gridCopyRow(const Grid* table, int row, QStringList& clipboard)
+QStringList copy(const Grid* table, int row)
 {
     QStringList cells;
     for (int c = 1; c < table->colCount(); ++c)
         cells << table->cell(c, row);
-    clipboard = cells;
+    return cells;
 }
 
-void gridPasteRow(Grid* table, int row, const QStringList& clipboard, bool copiedHere, const StringTable& strings)
+void paste(Grid* table, int row, const QStringList& clipboard, bool copiedHere, const StringTable& strings)
 {
     if (!copiedHere) {
         dialogs().error(table, strings.text(1502));
@@ -70,13 +72,13 @@ void gridPasteRow(Grid* table, int row, const QStringList& clipboard, bool copie
         table->setCell(c, row, clipboard[c - 1]);
 }
 
-void gridDblClickAutoSize(Grid* table, int row, int col, bool enabled)
+void fitColumnOnHeaderDoubleClick(Grid* table, int col, int row, bool enabled)
 {
     if (enabled && row == 0)
         table->autoSizeColumn(col);
 }
 
-void gridEnterJump(Grid* table, int& key, bool enabled)
+void jumpOnEnter(Grid* table, int& key, bool enabled)
 {
     if (!enabled || (key != Qt::Key_Return && key != Qt::Key_Enter))
         return;
@@ -90,3 +92,5 @@ void gridEnterJump(Grid* table, int& key, bool enabled)
     }
     key = 0;
 }
+
+}  // namespace GridRows

@@ -3,8 +3,8 @@
 #include "core/AppContext.h"
 #include "core/Conversions.h"
 #include "core/Product.h"
-#include "gui/iolink/GridRowOperations.h"
 #include "core/iolink/IOLinkSlaveChecks.h"
+#include "gui/iolink/GridRowOperations.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
@@ -69,46 +69,42 @@ IoLinkDialog::IoLinkDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     title->setFixedHeight(Look::kTitleHeight);
     layout->addWidget(title);
 
-    PC_Main = new QTabWidget(this);
-    PC_Main->setObjectName(QStringLiteral("PC_Main"));
-    TS_ProcessData = new QWidget;
-    TS_ProcessData->setObjectName(QStringLiteral("TS_ProcessData"));
-    TS_Variables = new QWidget;
-    TS_Variables->setObjectName(QStringLiteral("TS_Variables"));
-    PC_Main->addTab(TS_ProcessData, QString());
-    PC_Main->addTab(TS_Variables, QString());
+    m_mainTabs = new QTabWidget(this);
+    m_mainTabs->setObjectName(QStringLiteral("PC_Main"));
+    m_processDataPage = new QWidget;
+    m_processDataPage->setObjectName(QStringLiteral("TS_ProcessData"));
+    m_variablesPage = new QWidget;
+    m_variablesPage->setObjectName(QStringLiteral("TS_Variables"));
+    m_mainTabs->addTab(m_processDataPage, QString());
+    m_mainTabs->addTab(m_variablesPage, QString());
 
-    PC_ProcessData = new QTabWidget(TS_ProcessData);
-    PC_ProcessData->setObjectName(QStringLiteral("PC_ProcessData"));
-    auto* pdLayout = new QVBoxLayout(TS_ProcessData);
+    m_processDataTabs = new QTabWidget(m_processDataPage);
+    m_processDataTabs->setObjectName(QStringLiteral("PC_ProcessData"));
+    auto* pdLayout = new QVBoxLayout(m_processDataPage);
     pdLayout->setContentsMargins(0, 0, 0, 0);
-    pdLayout->addWidget(PC_ProcessData);
-    TS_PD_Input = new QWidget;
-    TS_PD_Input->setObjectName(QStringLiteral("TS_PD_Input"));
-    TS_PD_Output = new QWidget;
-    TS_PD_Output->setObjectName(QStringLiteral("TS_PD_Output"));
+    pdLayout->addWidget(m_processDataTabs);
+    m_inputPage = new QWidget;
+    m_inputPage->setObjectName(QStringLiteral("TS_PD_Input"));
+    m_outputPage = new QWidget;
+    m_outputPage->setObjectName(QStringLiteral("TS_PD_Output"));
     // Fixed captions: not part of the string table.
-    PC_ProcessData->addTab(TS_PD_Input, QStringLiteral("Process Data - Input"));
-    PC_ProcessData->addTab(TS_PD_Output, QStringLiteral("Process Data - Output"));
-    layout->addWidget(PC_Main, 1);
+    m_processDataTabs->addTab(m_inputPage, QStringLiteral("Process Data - Input"));
+    m_processDataTabs->addTab(m_outputPage, QStringLiteral("Process Data - Output"));
+    layout->addWidget(m_mainTabs, 1);
 
-    ACG_ProcessData_In = makeGrid(TS_PD_Input, "ACG_ProcessData_In", 11);
-    ACG_ProcessData_Out = makeGrid(TS_PD_Output, "ACG_ProcessData_Out", 11);
-    ACG_Variable = makeGrid(TS_Variables, "ACG_Variable", 16);
-    setupProcessDataGrid(ACG_ProcessData_In);
-    setupProcessDataGrid(ACG_ProcessData_Out);
-    setupVariableGrid();
+    m_inputGrid = makeGrid(m_inputPage, "ACG_ProcessData_In", 11, m_inputHints);
+    m_outputGrid = makeGrid(m_outputPage, "ACG_ProcessData_Out", 11, m_outputHints);
+    m_variableGrid = makeGrid(m_variablesPage, "ACG_Variable", 16, m_variableHints);
+    setupProcessDataColumns(m_inputGrid);
+    setupProcessDataColumns(m_outputGrid);
+    setupVariableColumns();
 
-    ACG_ProcessData_In->model()->onCellValidate = [this](int c, int r, QString& v, bool& ok) {
-        validateInputCell(c, r, v, ok);
-    };
-    ACG_ProcessData_Out->model()->onCellValidate = [this](int c, int r, QString& v, bool& ok) {
-        validateOutputCell(c, r, v, ok);
-    };
-    connect(ACG_ProcessData_In->model(), &GridModel::checkBoxClicked, this,
-            &IoLinkDialog::inputCheckBoxClicked);
-    connect(ACG_ProcessData_Out->model(), &GridModel::checkBoxClicked, this,
-            &IoLinkDialog::outputCheckBoxClicked);
+    m_inputGrid->model()->setCellValidator(
+        [this](int col, int row, QString&, bool&) { processDataCellEdited(m_inputGrid, col, row); });
+    m_outputGrid->model()->setCellValidator(
+        [this](int col, int row, QString&, bool&) { processDataCellEdited(m_outputGrid, col, row); });
+    connect(m_inputGrid->model(), &GridModel::checkBoxClicked, this, &IoLinkDialog::packInputPositions);
+    connect(m_outputGrid->model(), &GridModel::checkBoxClicked, this, &IoLinkDialog::packOutputPositions);
 
     QWidget* band = Look::addButtonBand(this);
     band->setFixedHeight(Look::kButtonBandHeight);
@@ -116,43 +112,51 @@ IoLinkDialog::IoLinkDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     auto button = [band](const char* name, Look::Picture p, int left) {
         return new ImageButton(band, name, p, QRect(left, 6, 110, 28));
     };
-    Btn_OK = button("Btn_OK", Look::Picture::Ok, 16);
-    Btn_Cancel = button("Btn_Cancel", Look::Picture::Cancel, 134);
-    Btn_DelRow = button("Btn_DelRow", Look::Picture::Remove, 252);
-    Btn_InsRow = button("Btn_InsRow", Look::Picture::Add, 370);
-    Btn_CopyRow = button("Btn_CopyRow", Look::Picture::Copy, 488);
-    Btn_PasteRow = button("Btn_PasteRow", Look::Picture::Paste, 606);
-    connect(Btn_OK, &QPushButton::clicked, this, &IoLinkDialog::saveAndClose);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Btn_DelRow, &QPushButton::clicked, this, &IoLinkDialog::deleteRow);
-    connect(Btn_InsRow, &QPushButton::clicked, this, &IoLinkDialog::insertRow);
-    connect(Btn_CopyRow, &QPushButton::clicked, this, &IoLinkDialog::copyRow);
-    connect(Btn_PasteRow, &QPushButton::clicked, this, &IoLinkDialog::pasteRow);
-    for (ImageButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
+    m_okButton = button("Btn_OK", Look::Picture::Ok, 16);
+    m_cancelButton = button("Btn_Cancel", Look::Picture::Cancel, 134);
+    m_deleteRowButton = button("Btn_DelRow", Look::Picture::Remove, 252);
+    m_insertRowButton = button("Btn_InsRow", Look::Picture::Add, 370);
+    m_copyRowButton = button("Btn_CopyRow", Look::Picture::Copy, 488);
+    m_pasteRowButton = button("Btn_PasteRow", Look::Picture::Paste, 606);
+    connect(m_okButton, &QPushButton::clicked, this, &IoLinkDialog::saveAndClose);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_deleteRowButton, &QPushButton::clicked, this, &IoLinkDialog::deleteRow);
+    connect(m_insertRowButton, &QPushButton::clicked, this, &IoLinkDialog::insertRow);
+    connect(m_copyRowButton, &QPushButton::clicked, this, &IoLinkDialog::copyRow);
+    connect(m_pasteRowButton, &QPushButton::clicked, this, &IoLinkDialog::pasteRow);
+    for (ImageButton* b :
+         {m_okButton, m_cancelButton, m_deleteRowButton, m_insertRowButton, m_copyRowButton, m_pasteRowButton})
         b->setAutoDefault(false);
 
-    PC_Main->setCurrentWidget(TS_ProcessData);
-    PC_ProcessData->setCurrentWidget(TS_PD_Input);
+    m_mainTabs->setCurrentWidget(m_processDataPage);
+    m_processDataTabs->setCurrentWidget(m_inputPage);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     retranslate();
 }
 
-Grid* IoLinkDialog::makeGrid(QWidget* page, const char* name, int cols)
+Grid* IoLinkDialog::makeGrid(QWidget* page, const char* name, int cols, const QStringList& hints)
 {
-    auto* g = new Grid(page, name, cols, kIOLinkGridRows);
+    auto* grid = new Grid(page, name, cols, kIOLinkGridRows);
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(g);
-    g->model()->onHint = [this, g](int c, int r) { return gridHint(g, c, r); };
-    g->onKeyPress = [this, g](int& key) { keyPress(g, key); };
-    g->onDblClickCell = [this, g](int c, int r) { doubleClickCell(g, r, c); };
-    return g;
+    l->addWidget(grid);
+    // Only the headers have hints.
+    grid->model()->setHintSource([&hints](int col, int row) {
+        if (row != 0 || col < 1)
+            return QString();
+        return col - 1 < hints.size() ? hints[col - 1] : QString();
+    });
+    grid->setKeyHook([this, grid](int& key) { GridRows::jumpOnEnter(grid, key, m_ctx.options.enterJumpsField); });
+    connect(grid, &Grid::cellDoubleClicked, this, [this, grid](int col, int row) {
+        GridRows::fitColumnOnHeaderDoubleClick(grid, col, row, m_ctx.options.doubleClickAutoSize);
+    });
+    return grid;
 }
 
-void IoLinkDialog::setupVariableGrid()
+void IoLinkDialog::setupVariableColumns()
 {
-    Grid* g = ACG_Variable;
+    Grid* g = m_variableGrid;
     g->setColumn(1, GridColumnKind::CheckBox, 50, kEnableColor);
     g->setColumn(2, GridColumnKind::Text, 60, kKeyColor);
     g->setColumn(3, GridColumnKind::Text, 100, kKeyColor);
@@ -170,18 +174,18 @@ void IoLinkDialog::setupVariableGrid()
     g->setColumn(15, GridColumnKind::Text, 105);
 }
 
-void IoLinkDialog::setupProcessDataGrid(Grid* g)
+void IoLinkDialog::setupProcessDataColumns(Grid* grid)
 {
-    g->setColumn(1, GridColumnKind::CheckBox, 50, kEnableColor);
-    g->setColumn(2, GridColumnKind::Text, 100, kKeyColor);
-    g->setColumn(3, GridColumnKind::Text, 60, kKeyColor);
-    g->setColumn(4, GridColumnKind::Text, 70, kScaleColor);
-    g->setColumn(5, GridColumnKind::Text, 70, kScaleColor);
-    g->setColumn(6, GridColumnKind::Text, 70, kScaleColor);
-    g->setColumn(7, GridColumnKind::ReadOnly, 100, kPositionColor);
-    g->setColumn(8, GridColumnKind::ReadOnly, 100, kPositionColor);
-    g->setColumn(9, GridColumnKind::Text, 180, kDescriptionColor);
-    g->setColumn(10, GridColumnKind::Text, 420);
+    grid->setColumn(1, GridColumnKind::CheckBox, 50, kEnableColor);
+    grid->setColumn(2, GridColumnKind::Text, 100, kKeyColor);
+    grid->setColumn(3, GridColumnKind::Text, 60, kKeyColor);
+    grid->setColumn(4, GridColumnKind::Text, 70, kScaleColor);
+    grid->setColumn(5, GridColumnKind::Text, 70, kScaleColor);
+    grid->setColumn(6, GridColumnKind::Text, 70, kScaleColor);
+    grid->setColumn(7, GridColumnKind::ReadOnly, 100, kPositionColor);
+    grid->setColumn(8, GridColumnKind::ReadOnly, 100, kPositionColor);
+    grid->setColumn(9, GridColumnKind::Text, 180, kDescriptionColor);
+    grid->setColumn(10, GridColumnKind::Text, 420);
 }
 
 void IoLinkDialog::retranslate()
@@ -191,53 +195,52 @@ void IoLinkDialog::retranslate()
         desc->setText(m_ctx.text(1701));
         desc->adjustSize();
     }
-    Btn_OK->setText(m_ctx.text(1702));
-    Btn_Cancel->setText(m_ctx.text(1703));
-    Btn_DelRow->setText(m_ctx.text(1704));
-    Btn_InsRow->setText(m_ctx.text(1705));
-    Btn_CopyRow->setText(m_ctx.text(1706));
-    Btn_PasteRow->setText(m_ctx.text(1707));
+    m_okButton->setText(m_ctx.text(1702));
+    m_cancelButton->setText(m_ctx.text(1703));
+    m_deleteRowButton->setText(m_ctx.text(1704));
+    m_insertRowButton->setText(m_ctx.text(1705));
+    m_copyRowButton->setText(m_ctx.text(1706));
+    m_pasteRowButton->setText(m_ctx.text(1707));
     // Only the copy and paste buttons show their hints.
-    Btn_CopyRow->setToolTip(m_ctx.text(1712));
-    Btn_PasteRow->setToolTip(m_ctx.text(1713));
-    PC_Main->setTabText(PC_Main->indexOf(TS_Variables), m_ctx.text(1714));
-    PC_Main->setTabText(PC_Main->indexOf(TS_ProcessData), m_ctx.text(1715));
+    m_copyRowButton->setToolTip(m_ctx.text(1712));
+    m_pasteRowButton->setToolTip(m_ctx.text(1713));
+    m_mainTabs->setTabText(m_mainTabs->indexOf(m_variablesPage), m_ctx.text(1714));
+    m_mainTabs->setTabText(m_mainTabs->indexOf(m_processDataPage), m_ctx.text(1715));
 
-    Hint_Var.clear();
+    m_variableHints.clear();
     for (int c = 0; c <= 15; ++c)
-        ACG_Variable->setCell(c, 0, m_ctx.text(1716 + c));
+        m_variableGrid->setCell(c, 0, m_ctx.text(1716 + c));
     for (int c = 1; c <= 15; ++c)
-        Hint_Var << m_ctx.text(1731 + c);
+        m_variableHints << m_ctx.text(1731 + c);
 
-    auto pd = [this](Grid* g, QStringList& hints, const PdTexts& t) {
+    auto processData = [this](Grid* grid, QStringList& hints, const PdTexts& texts) {
         for (int c = 0; c <= 10; ++c)
-            g->setCell(c, 0, m_ctx.text(t.headers[c]));
+            grid->setCell(c, 0, m_ctx.text(texts.headers[c]));
         hints.clear();
-        for (int h : t.hints)
+        for (int h : texts.hints)
             hints << m_ctx.text(h);
     };
-    pd(ACG_ProcessData_In, Hint_ProcDataIn, kInputTexts);
-    pd(ACG_ProcessData_Out, Hint_ProcDataOut, kOutputTexts);
+    processData(m_inputGrid, m_inputHints, kInputTexts);
+    processData(m_outputGrid, m_outputHints, kOutputTexts);
 }
-
 
 void IoLinkDialog::prepareForShow()
 {
     const IOLinkSlaveTables empty = emptyIOLinkSlaveTables();
-    ACG_Variable->model()->setDataRows(empty.variables);
-    ACG_ProcessData_In->model()->setDataRows(empty.input);
-    ACG_ProcessData_Out->model()->setDataRows(empty.output);
-    Max_Byte_Read = 1400;
-    Max_Byte_Write = 1400;
-    Do_Copy_Var = Do_Copy_PD_In = Do_Copy_PD_Out = false;
+    m_variableGrid->model()->setDataRows(empty.variables);
+    m_inputGrid->model()->setDataRows(empty.input);
+    m_outputGrid->model()->setDataRows(empty.output);
+    m_maxByteRead = 1400;
+    m_maxByteWrite = 1400;
+    m_copiedFrom = nullptr;
     if (!Files::fileExists(m_ctx.project.ioLinkSlaveFile()))
         return;
     // Read everything before filling anything, so that a file that cannot
     // be read leaves the grids in their empty state.
     const IOLinkSlaveTables t = windowTablesFromRaw(readIOLinkSlave(m_ctx.project.ioLinkSlaveFile()));
-    ACG_Variable->model()->setDataRows(t.variables);
-    ACG_ProcessData_In->model()->setDataRows(t.input);
-    ACG_ProcessData_Out->model()->setDataRows(t.output);
+    m_variableGrid->model()->setDataRows(t.variables);
+    m_inputGrid->model()->setDataRows(t.input);
+    m_outputGrid->model()->setDataRows(t.output);
 }
 
 bool IoLinkDialog::loadDocument()
@@ -262,17 +265,17 @@ int IoLinkDialog::editProject()
 IOLinkSlaveTables IoLinkDialog::gridTables() const
 {
     IOLinkSlaveTables t;
-    t.variables = ACG_Variable->model()->dataRows();
-    t.input = ACG_ProcessData_In->model()->dataRows();
-    t.output = ACG_ProcessData_Out->model()->dataRows();
+    t.variables = m_variableGrid->model()->dataRows();
+    t.input = m_inputGrid->model()->dataRows();
+    t.output = m_outputGrid->model()->dataRows();
     return t;
 }
 
 bool IoLinkDialog::validate()
 {
     IOLinkSlaveCheckLimits limits;
-    limits.maxByteRead = Max_Byte_Read;
-    limits.maxByteWrite = Max_Byte_Write;
+    limits.maxByteRead = m_maxByteRead;
+    limits.maxByteWrite = m_maxByteWrite;
     limits.decimalSeparator = getDecimalSeparator();
     const QStringList failures = ioLinkSlaveFailures(gridTables(), limits, m_ctx.strings, true);
     if (failures.isEmpty())
@@ -295,137 +298,87 @@ void IoLinkDialog::saveAndClose()
     accept();
 }
 
-void IoLinkDialog::packProcessData(Grid* g)
+void IoLinkDialog::packProcessData(Grid* grid)
 {
     // 64 bits: absurd lengths in many rows must not overflow before the
     // checks reject them.
     qint64 bits = 0;
-    for (int r = 1; r < g->rowCount(); ++r) {
-        const QString length = g->cell(kPdLength, r);
-        if (length.isEmpty() || g->cell(kPdEnable, r).trimmed().toUpper() != QLatin1String("Y"))
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        const QString length = grid->cell(kPdLength, r);
+        if (length.isEmpty() || grid->cell(kPdEnable, r).trimmed().toUpper() != QLatin1String("Y"))
             continue;
-        g->setCell(kPdPosition, r, QString::number(bits / 8));
-        g->setCell(kPdStartBit, r, QString::number(bits % 8));
+        grid->setCell(kPdPosition, r, QString::number(bits / 8));
+        grid->setCell(kPdStartBit, r, QString::number(bits % 8));
         bits += strToIntDef(length, 0);
     }
 }
 
 void IoLinkDialog::packInputPositions()
 {
-    packProcessData(ACG_ProcessData_In);
+    packProcessData(m_inputGrid);
 }
 
 void IoLinkDialog::packOutputPositions()
 {
-    packProcessData(ACG_ProcessData_Out);
+    packProcessData(m_outputGrid);
 }
 
-void IoLinkDialog::fillLengthDefaults(Grid* g, int row)
+void IoLinkDialog::fillLengthDefaults(Grid* grid, int row)
 {
     // Only cells that hold nothing at all; blanks count as content.
-    if (g->cell(kPdGradient, row).isEmpty())
-        g->setCell(kPdGradient, row, QStringLiteral("1"));
-    if (g->cell(kPdOffset, row).isEmpty())
-        g->setCell(kPdOffset, row, QStringLiteral("0"));
-    if (g->cell(kPdUnitCode, row).isEmpty())
-        g->setCell(kPdUnitCode, row, QStringLiteral("1000"));
+    if (grid->cell(kPdGradient, row).isEmpty())
+        grid->setCell(kPdGradient, row, QStringLiteral("1"));
+    if (grid->cell(kPdOffset, row).isEmpty())
+        grid->setCell(kPdOffset, row, QStringLiteral("0"));
+    if (grid->cell(kPdUnitCode, row).isEmpty())
+        grid->setCell(kPdUnitCode, row, QStringLiteral("1000"));
 }
 
-// The edited cell already holds its new text here (the grid puts it in
-// before asking), so the packing sees the new length.
-void IoLinkDialog::validateInputCell(int ACol, int ARow, QString&, bool& Valid)
+// Every edit is accepted. The edited cell already holds its new text here
+// (the grid puts it in before asking), so the packing sees the new length.
+void IoLinkDialog::processDataCellEdited(Grid* grid, int col, int row)
 {
-    Valid = true;
-    if (ACol != kPdLength)
+    if (col != kPdLength)
         return;
-    packInputPositions();
-    fillLengthDefaults(ACG_ProcessData_In, ARow);
-}
-
-void IoLinkDialog::validateOutputCell(int ACol, int ARow, QString&, bool& Valid)
-{
-    Valid = true;
-    if (ACol != kPdLength)
-        return;
-    packOutputPositions();
-    fillLengthDefaults(ACG_ProcessData_Out, ARow);
-}
-
-void IoLinkDialog::inputCheckBoxClicked(int, int)
-{
-    packInputPositions();
-}
-
-void IoLinkDialog::outputCheckBoxClicked(int, int)
-{
-    packOutputPositions();
+    packProcessData(grid);
+    fillLengthDefaults(grid, row);
 }
 
 Grid* IoLinkDialog::currentGrid() const
 {
-    if (PC_Main->currentWidget() == TS_Variables)
-        return ACG_Variable;
-    if (PC_ProcessData->currentWidget() == TS_PD_Input)
-        return ACG_ProcessData_In;
-    return ACG_ProcessData_Out;
+    if (m_mainTabs->currentWidget() == m_variablesPage)
+        return m_variableGrid;
+    if (m_processDataTabs->currentWidget() == m_inputPage)
+        return m_inputGrid;
+    return m_outputGrid;
 }
 
 void IoLinkDialog::insertRow()
 {
-    Grid* g = currentGrid();
-    gridInsertRow(g->row(), g, true);
+    Grid* grid = currentGrid();
+    GridRows::insert(grid, grid->row(), true);
 }
 
 void IoLinkDialog::deleteRow()
 {
-    Grid* g = currentGrid();
-    const int row = g->row();
+    Grid* grid = currentGrid();
+    const int row = grid->row();
     if (!dialogs().question(this, m_ctx.text(1988) + QString::number(row)))
         return;
-    gridDeleteRow(row, g);
-    if (g == ACG_ProcessData_In)
-        packInputPositions();
-    else if (g == ACG_ProcessData_Out)
-        packOutputPositions();
-}
-
-void IoLinkDialog::setCopyFlags(const Grid* source)
-{
-    Do_Copy_Var = source == ACG_Variable;
-    Do_Copy_PD_In = source == ACG_ProcessData_In;
-    Do_Copy_PD_Out = source == ACG_ProcessData_Out;
+    GridRows::remove(grid, row);
+    if (grid != m_variableGrid)
+        packProcessData(grid);
 }
 
 void IoLinkDialog::copyRow()
 {
-    Grid* g = currentGrid();
-    gridCopyRow(g, g->row(), m_rowClipboard);
-    setCopyFlags(g);
+    Grid* grid = currentGrid();
+    m_rowClipboard = GridRows::copy(grid, grid->row());
+    m_copiedFrom = grid;
 }
 
 void IoLinkDialog::pasteRow()
 {
-    Grid* g = currentGrid();
-    const bool copiedHere = g == ACG_Variable ? Do_Copy_Var : g == ACG_ProcessData_In ? Do_Copy_PD_In : Do_Copy_PD_Out;
-    gridPasteRow(g, g->row(), m_rowClipboard, copiedHere, m_ctx.strings);
-}
-
-QString IoLinkDialog::gridHint(const Grid* grid, int ACol, int ARow) const
-{
-    if (ARow != 0 || ACol < 1)
-        return {};
-    const QStringList& hints = grid == ACG_Variable         ? Hint_Var
-                               : grid == ACG_ProcessData_In ? Hint_ProcDataIn
-                                                            : Hint_ProcDataOut;
-    return ACol - 1 < hints.size() ? hints[ACol - 1] : QString();
-}
-
-void IoLinkDialog::keyPress(Grid* grid, int& Key)
-{
-    gridEnterJump(grid, Key, m_ctx.options.enterJumpsField);
-}
-
-void IoLinkDialog::doubleClickCell(Grid* grid, int ARow, int ACol)
-{
-    gridDblClickAutoSize(grid, ARow, ACol, m_ctx.options.doubleClickAutoSize);
+    Grid* grid = currentGrid();
+    GridRows::paste(grid, grid->row(), m_rowClipboard, grid == m_copiedFrom, m_ctx.strings);
 }

@@ -25,65 +25,58 @@ public:
     // false, after the error has been shown, when the file cannot be read.
     bool loadDocument();
 
-    // Empty state, area sizes, the file, copy flags cleared. Throws
-    // FileError for a file that cannot be read (the grids stay empty).
-    void prepareForShow();
-    bool validate();
-    void packInputPositions();
-    void packOutputPositions();
-
+private Q_SLOTS:
     void saveAndClose();
     void insertRow();
     void deleteRow();
     void copyRow();
     void pasteRow();
-
-    // The grid the row buttons act on.
-    Grid* currentGrid() const;
-
-    int Max_Byte_Read = 1400;
-    int Max_Byte_Write = 1400;
-    QStringList Hint_Var;
-    QStringList Hint_ProcDataIn;
-    QStringList Hint_ProcDataOut;
-    bool Do_Copy_Var = false;
-    bool Do_Copy_PD_In = false;
-    bool Do_Copy_PD_Out = false;
-
-    Grid* ACG_Variable = nullptr;
-    Grid* ACG_ProcessData_In = nullptr;
-    Grid* ACG_ProcessData_Out = nullptr;
+    void packInputPositions();
+    void packOutputPositions();
 
 private:
-    AppContext& m_ctx;
-    // The row copied by the Copy button, for Paste in the same table.
-    QStringList m_rowClipboard;
-    void validateInputCell(int ACol, int ARow, QString& Value, bool& Valid);
-    void validateOutputCell(int ACol, int ARow, QString& Value, bool& Valid);
-    void inputCheckBoxClicked(int ACol, int ARow);
-    void outputCheckBoxClicked(int ACol, int ARow);
-    QString gridHint(const Grid* grid, int ACol, int ARow) const;
-    void keyPress(Grid* grid, int& Key);
-    void doubleClickCell(Grid* grid, int ARow, int ACol);
-
-    Grid* makeGrid(QWidget* page, const char* name, int cols);
-    void setupVariableGrid();
-    void setupProcessDataGrid(Grid* g);
-    static void packProcessData(Grid* g);
-    static void fillLengthDefaults(Grid* g, int row);
+    Grid* makeGrid(QWidget* page, const char* name, int cols, const QStringList& hints);
+    void setupVariableColumns();
+    static void setupProcessDataColumns(Grid* grid);
+    // Empty state, area sizes, the file, copy source forgotten. Throws
+    // FileError for a file that cannot be read (the grids stay empty).
+    void prepareForShow();
+    bool validate();
     IOLinkSlaveTables gridTables() const;
-    void setCopyFlags(const Grid* source);
+    // The grid the row buttons act on.
+    Grid* currentGrid() const;
+    void processDataCellEdited(Grid* grid, int col, int row);
+    static void packProcessData(Grid* grid);
+    static void fillLengthDefaults(Grid* grid, int row);
 
-    QTabWidget* PC_Main = nullptr;
-    QTabWidget* PC_ProcessData = nullptr;
-    QWidget* TS_ProcessData = nullptr;
-    QWidget* TS_Variables = nullptr;
-    QWidget* TS_PD_Input = nullptr;
-    QWidget* TS_PD_Output = nullptr;
-    ImageButton* Btn_OK = nullptr;
-    ImageButton* Btn_Cancel = nullptr;
-    ImageButton* Btn_DelRow = nullptr;
-    ImageButton* Btn_InsRow = nullptr;
-    ImageButton* Btn_CopyRow = nullptr;
-    ImageButton* Btn_PasteRow = nullptr;
+    AppContext& m_ctx;
+
+    QTabWidget* m_mainTabs = nullptr;
+    QTabWidget* m_processDataTabs = nullptr;
+    QWidget* m_processDataPage = nullptr;
+    QWidget* m_variablesPage = nullptr;
+    QWidget* m_inputPage = nullptr;
+    QWidget* m_outputPage = nullptr;
+    Grid* m_variableGrid = nullptr;
+    Grid* m_inputGrid = nullptr;
+    Grid* m_outputGrid = nullptr;
+    ImageButton* m_okButton = nullptr;
+    ImageButton* m_cancelButton = nullptr;
+    ImageButton* m_deleteRowButton = nullptr;
+    ImageButton* m_insertRowButton = nullptr;
+    ImageButton* m_copyRowButton = nullptr;
+    ImageButton* m_pasteRowButton = nullptr;
+
+    // Header hints of the data columns, column 1 first.
+    QStringList m_variableHints;
+    QStringList m_inputHints;
+    QStringList m_outputHints;
+
+    int m_maxByteRead = 1400;
+    int m_maxByteWrite = 1400;
+
+    // The row copied by the Copy button, and the grid it came from: Paste
+    // works only in that grid.
+    QStringList m_rowClipboard;
+    const Grid* m_copiedFrom = nullptr;
 };

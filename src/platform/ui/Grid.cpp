@@ -15,18 +15,18 @@
 
 GridModel::GridModel(int colCount, int rowCount, QObject* parent)
     : QAbstractTableModel(parent),
-      cols_(colCount),
-      rows_(rowCount),
-      cells_(static_cast<size_t>(colCount) * static_cast<size_t>(rowCount)),
-      columns_(static_cast<size_t>(colCount))
+      m_cols(colCount),
+      m_rows(rowCount),
+      m_cells(static_cast<size_t>(colCount) * static_cast<size_t>(rowCount)),
+      m_columns(static_cast<size_t>(colCount))
 {
 }
 
 void GridModel::setCell(int col, int row, const QString& text)
 {
-    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
+    if (col < 0 || col >= m_cols || row < 0 || row >= m_rows)
         return;
-    QString& cell = cells_[pos(col, row)];
+    QString& cell = m_cells[pos(col, row)];
     if (cell == text)
         return;
     cell = text;
@@ -36,32 +36,32 @@ void GridModel::setCell(int col, int row, const QString& text)
         Q_EMIT headerDataChanged(Qt::Vertical, row - 1, row - 1);
     else if (row > 0 && col > 0)
         Q_EMIT dataChanged(index(row - 1, col - 1), index(row - 1, col - 1));
-    else if (rows_ > 1)  // the corner cell
+    else if (m_rows > 1)  // the corner cell
         Q_EMIT headerDataChanged(Qt::Vertical, 0, 0);
 }
 
 void GridModel::setDataRows(const QList<QStringList>& rows)
 {
-    for (int r = 1; r < rows_; ++r) {
+    for (int r = 1; r < m_rows; ++r) {
         const QStringList* src = r - 1 < rows.size() ? &rows[r - 1] : nullptr;
-        for (int c = 1; c < cols_; ++c)
-            cells_[pos(c, r)] = src && c - 1 < src->size() ? (*src)[c - 1] : QString();
+        for (int c = 1; c < m_cols; ++c)
+            m_cells[pos(c, r)] = src && c - 1 < src->size() ? (*src)[c - 1] : QString();
     }
     // One change notice for the whole table keeps the current cell and the
     // selection, which a model reset would lose.
-    if (rows_ > 1 && cols_ > 1)
-        Q_EMIT dataChanged(index(0, 0), index(rows_ - 2, cols_ - 2));
+    if (m_rows > 1 && m_cols > 1)
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 2, m_cols - 2));
 }
 
 QList<QStringList> GridModel::dataRows() const
 {
     QList<QStringList> out;
-    out.reserve(rows_ - 1);
-    for (int r = 1; r < rows_; ++r) {
+    out.reserve(m_rows - 1);
+    for (int r = 1; r < m_rows; ++r) {
         QStringList row;
-        row.reserve(cols_ - 1);
-        for (int c = 1; c < cols_; ++c)
-            row << cells_[pos(c, r)];
+        row.reserve(m_cols - 1);
+        for (int c = 1; c < m_cols; ++c)
+            row << m_cells[pos(c, r)];
         out << row;
     }
     return out;
@@ -69,23 +69,23 @@ QList<QStringList> GridModel::dataRows() const
 
 void GridModel::setKind(int col, GridColumnKind kind, const QStringList& items)
 {
-    columns_[static_cast<size_t>(col)].kind = kind;
-    columns_[static_cast<size_t>(col)].items = items;
+    m_columns[static_cast<size_t>(col)].kind = kind;
+    m_columns[static_cast<size_t>(col)].items = items;
 }
 
 void GridModel::setColor(int col, const QColor& color)
 {
-    columns_[static_cast<size_t>(col)].color = color;
+    m_columns[static_cast<size_t>(col)].color = color;
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : rows_ - 1;
+    return parent.isValid() ? 0 : m_rows - 1;
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : cols_ - 1;
+    return parent.isValid() ? 0 : m_cols - 1;
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
@@ -103,16 +103,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return cell(col, row);
     case Qt::BackgroundRole: {
-        const QColor& c = columns_[static_cast<size_t>(col)].color;
+        const QColor& c = m_columns[static_cast<size_t>(col)].color;
         return c.isValid() ? QVariant(c) : QVariant();
     }
     case Qt::ToolTipRole:
-        if (onHint) {
-            const QString hint = onHint(col, row);
-            if (!hint.isEmpty())
-                return hint;
-        }
-        return {};
+        return hint(col, row);
     default:
         return {};
     }
@@ -140,8 +135,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const QString old = cell(col, row);
     setCell(col, row, text);
     bool valid = true;
-    if (onCellValidate)
-        onCellValidate(col, row, text, valid);
+    if (m_cellValidator)
+        m_cellValidator(col, row, text, valid);
     setCell(col, row, valid ? text : old);
     return valid;
 }
@@ -166,14 +161,21 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     const int col = orientation == Qt::Horizontal ? section + 1 : 0;
     const int row = orientation == Qt::Horizontal ? 0 : section + 1;
-    if (col >= cols_ || row >= rows_)
+    if (col >= m_cols || row >= m_rows)
         return {};
     if (role == Qt::DisplayRole)
         return cell(col, row);
-    if (role == Qt::ToolTipRole && onHint) {
-        const QString hint = onHint(col, row);
-        if (!hint.isEmpty())
-            return hint;
+    if (role == Qt::ToolTipRole)
+        return hint(col, row);
+    return {};
+}
+
+QVariant GridModel::hint(int col, int row) const
+{
+    if (m_hintSource) {
+        const QString text = m_hintSource(col, row);
+        if (!text.isEmpty())
+            return text;
     }
     return {};
 }
@@ -186,15 +188,15 @@ namespace {
 
 class GridDelegate : public QStyledItemDelegate {
 public:
-    GridDelegate(GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) { }
+    GridDelegate(GridModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) { }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int col = index.column() + 1;
-        if (model_->kind(col) == GridColumnKind::List) {
+        if (m_model->kind(col) == GridColumnKind::List) {
             auto* box = new QComboBox(parent);
             box->setEditable(false);
-            box->addItems(model_->items(col));
+            box->addItems(m_model->items(col));
             return box;
         }
         return QStyledItemDelegate::createEditor(parent, option, index);
@@ -223,7 +225,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
-        if (model_->kind(index.column() + 1) != GridColumnKind::CheckBox)
+        if (m_model->kind(index.column() + 1) != GridColumnKind::CheckBox)
             return;
         QStyleOptionButton box;
         box.rect = checkRect(option);
@@ -238,7 +240,7 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override
     {
-        if (model_->kind(index.column() + 1) != GridColumnKind::CheckBox)
+        if (m_model->kind(index.column() + 1) != GridColumnKind::CheckBox)
             return QStyledItemDelegate::editorEvent(event, model, option, index);
         switch (event->type()) {
         case QEvent::MouseButtonRelease: {
@@ -274,7 +276,7 @@ private:
         return QRect(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side, side);
     }
 
-    GridModel* model_;
+    GridModel* m_model;
 };
 
 }  // namespace
@@ -284,13 +286,13 @@ private:
 // ---------------------------------------------------------------------------
 
 Grid::Grid(QWidget* parent, const char* name, int colCount, int dataRows)
-    : QTableView(parent), model_(new GridModel(colCount, dataRows + 1, this))
+    : QTableView(parent), m_model(new GridModel(colCount, dataRows + 1, this))
 {
     setObjectName(QLatin1String(name));
-    setModel(model_);
-    setItemDelegate(new GridDelegate(model_, this));
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(m_model, this));
     for (int r = 1; r <= dataRows; ++r)
-        model_->setCell(0, r, QString::number(r));
+        m_model->setCell(0, r, QString::number(r));
 
     QHeaderView* v = verticalHeader();
     v->setSectionResizeMode(QHeaderView::Fixed);
@@ -309,14 +311,10 @@ Grid::Grid(QWidget* parent, const char* name, int colCount, int dataRows)
     // Fitting a column on a double click is the owner's choice (an option
     // of the program), not the header's.
     disconnect(h, &QHeaderView::sectionHandleDoubleClicked, this, &QTableView::resizeColumnToContents);
-    connect(h, &QHeaderView::sectionDoubleClicked, this, [this](int section) {
-        if (onDblClickCell)
-            onDblClickCell(section + 1, 0);
-    });
-    connect(v, &QHeaderView::sectionDoubleClicked, this, [this](int section) {
-        if (onDblClickCell)
-            onDblClickCell(0, section + 1);
-    });
+    connect(h, &QHeaderView::sectionDoubleClicked, this,
+            [this](int section) { Q_EMIT cellDoubleClicked(section + 1, 0); });
+    connect(v, &QHeaderView::sectionDoubleClicked, this,
+            [this](int section) { Q_EMIT cellDoubleClicked(0, section + 1); });
 
     setShowGrid(true);
     setWordWrap(false);
@@ -333,7 +331,7 @@ Grid::Grid(QWidget* parent, const char* name, int colCount, int dataRows)
     // text of cell (0, 0).
     if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
         corner->installEventFilter(this);
-        connect(model_, &QAbstractItemModel::headerDataChanged, corner, [corner] { corner->update(); });
+        connect(m_model, &QAbstractItemModel::headerDataChanged, corner, [corner] { corner->update(); });
     }
 }
 
@@ -357,8 +355,8 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
 
 void Grid::setColumn(int col, GridColumnKind kind, int width, const QColor& color, const QStringList& items)
 {
-    model_->setKind(col, kind, items);
-    model_->setColor(col, color);
+    m_model->setKind(col, kind, items);
+    m_model->setColor(col, color);
     setColWidth(col, width);
 }
 
@@ -395,7 +393,7 @@ int Grid::row() const
 
 void Grid::setCurrentCell(int col, int row)
 {
-    const QModelIndex i = model_->index(row - 1, col - 1);
+    const QModelIndex i = m_model->index(row - 1, col - 1);
     if (!i.isValid())
         return;
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
@@ -414,7 +412,7 @@ void Grid::autoSizeColumn(int col)
     int widest = horizontalHeader()->fontMetrics().horizontalAdvance(cell(col, 0));
     const QFontMetrics fm = fontMetrics();
     for (int r = 1; r < rowCount(); ++r) {
-        const QString& t = model_->cell(col, r);
+        const QString& t = m_model->cell(col, r);
         if (!t.isEmpty())
             widest = qMax(widest, fm.horizontalAdvance(t));
     }
@@ -425,9 +423,9 @@ void Grid::keyPressEvent(QKeyEvent* event)
 {
     // Keys that an open cell editor passes on (Enter) are handled when the
     // editor closes (closeEditor), not here.
-    if (onKeyPress && state() != QAbstractItemView::EditingState) {
+    if (m_keyHook && state() != QAbstractItemView::EditingState) {
         int key = event->key();
-        onKeyPress(key);
+        m_keyHook(key);
         if (key == 0) {
             event->accept();
             return;
@@ -439,8 +437,8 @@ void Grid::keyPressEvent(QKeyEvent* event)
 void Grid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex i = indexAt(event->position().toPoint());
-    if (i.isValid() && onDblClickCell)
-        onDblClickCell(i.column() + 1, i.row() + 1);
+    if (i.isValid())
+        Q_EMIT cellDoubleClicked(i.column() + 1, i.row() + 1);
     QTableView::mouseDoubleClickEvent(event);
 }
 
@@ -449,8 +447,8 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
     QTableView::closeEditor(editor, hint);
     // Enter in a cell editor ends the edit; the key then counts as pressed
     // in the grid, so that it can move on to the next cell.
-    if (hint == QAbstractItemDelegate::SubmitModelCache && onKeyPress) {
+    if (hint == QAbstractItemDelegate::SubmitModelCache && m_keyHook) {
         int key = Qt::Key_Return;
-        onKeyPress(key);
+        m_keyHook(key);
     }
 }

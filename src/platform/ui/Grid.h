@@ -26,9 +26,9 @@ class GridModel : public QAbstractTableModel {
 public:
     GridModel(int colCount, int rowCount, QObject* parent = nullptr);
 
-    int colCount() const { return cols_; }
-    int totalRows() const { return rows_; }
-    const QString& cell(int col, int row) const { return cells_[pos(col, row)]; }
+    int colCount() const { return m_cols; }
+    int totalRows() const { return m_rows; }
+    const QString& cell(int col, int row) const { return m_cells[pos(col, row)]; }
     void setCell(int col, int row, const QString& text);
     // Replaces the data cells of rows 1.. from a list of rows, each holding
     // columns 1..; missing rows and cells become empty. One model reset.
@@ -36,16 +36,18 @@ public:
     // Data cells of rows 1..rowCount()-1, columns 1..colCount()-1.
     QList<QStringList> dataRows() const;
 
-    GridColumnKind kind(int col) const { return columns_[static_cast<size_t>(col)].kind; }
-    const QStringList& items(int col) const { return columns_[static_cast<size_t>(col)].items; }
+    GridColumnKind kind(int col) const { return m_columns[static_cast<size_t>(col)].kind; }
+    const QStringList& items(int col) const { return m_columns[static_cast<size_t>(col)].items; }
     void setKind(int col, GridColumnKind kind, const QStringList& items);
     void setColor(int col, const QColor& color);
 
-    // Edit-validation hook: runs after an edit made by the user has been put
-    // into the cell; clearing `valid` takes the edit back.
-    std::function<void(int col, int row, QString& value, bool& valid)> onCellValidate;
-    // Hint of a cell (row 0 for the header).
-    std::function<QString(int col, int row)> onHint;
+    using CellValidator = std::function<void(int col, int row, QString& value, bool& valid)>;
+    using HintSource = std::function<QString(int col, int row)>;
+    // Runs after an edit made by the user has been put into the cell;
+    // clearing `valid` takes the edit back.
+    void setCellValidator(CellValidator validator) { m_cellValidator = std::move(validator); }
+    // Gives the hint of a cell (row 0 for the header).
+    void setHintSource(HintSource source) { m_hintSource = std::move(source); }
 
     // QAbstractTableModel: model rows/columns are the data rows/columns.
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -67,13 +69,16 @@ private:
     };
     size_t pos(int col, int row) const
     {
-        return static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col);
+        return static_cast<size_t>(row) * static_cast<size_t>(m_cols) + static_cast<size_t>(col);
     }
+    QVariant hint(int col, int row) const;
 
-    int cols_;
-    int rows_;
-    std::vector<QString> cells_;
-    std::vector<Column> columns_;
+    int m_cols;
+    int m_rows;
+    std::vector<QString> m_cells;
+    std::vector<Column> m_columns;
+    CellValidator m_cellValidator;
+    HintSource m_hintSource;
 };
 
 class Grid : public QTableView {
@@ -86,11 +91,11 @@ public:
     // header row plus `dataRows` rows; column 0 shows the row numbers.
     Grid(QWidget* parent, const char* name, int colCount, int dataRows);
 
-    GridModel* model() const { return model_; }
-    int colCount() const { return model_->colCount(); }
-    int rowCount() const { return model_->totalRows(); }
-    QString cell(int col, int row) const { return model_->cell(col, row); }
-    void setCell(int col, int row, const QString& text) { model_->setCell(col, row, text); }
+    GridModel* model() const { return m_model; }
+    int colCount() const { return m_model->colCount(); }
+    int rowCount() const { return m_model->totalRows(); }
+    QString cell(int col, int row) const { return m_model->cell(col, row); }
+    void setCell(int col, int row, const QString& text) { m_model->setCell(col, row, text); }
 
     // Column set-up: kind (with the list items of a drop-down column),
     // width and cell colour (invalid: window colour).
@@ -110,10 +115,16 @@ public:
     // Width of a text in the grid's font.
     int textWidth(const QString& text) const;
 
-    // Key hook: may change the key; Qt::Key_unknown (0) swallows it.
-    std::function<void(int& key)> onKeyPress;
-    // Double click on a cell (row 0 for the header).
-    std::function<void(int col, int row)> onDblClickCell;
+    using KeyHook = std::function<void(int& key)>;
+    // Sees every key pressed in the grid (not in an open cell editor) and
+    // the Enter that ends an edit: may change the key; Qt::Key_unknown (0)
+    // swallows it.
+    void setKeyHook(KeyHook hook) { m_keyHook = std::move(hook); }
+
+Q_SIGNALS:
+    // Double click on a cell (row 0 for the header, column 0 for the row
+    // numbers).
+    void cellDoubleClicked(int col, int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,5 +133,6 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    GridModel* model_;
+    GridModel* m_model;
+    KeyHook m_keyHook;
 };

@@ -1,12 +1,10 @@
-#include "core/Conversions.h"
-#include "core/strings/StringTable.h"
 #include "gui/iolink/IoLinkDialog.h"
 #include "platform/ui/Grid.h"
 #include "support/Modal.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
 
-#include "support/QtPrint.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -54,7 +52,7 @@ protected:
     void SetUp() override
     {
         dir.makeProject(QStringLiteral("P"));
-        w = std::make_unique<IoLinkDialog>();
+        w = std::make_unique<IoLinkDialog>(dir.ctx());
     }
 
     void writeFile(const QByteArray& xml) { dir.write(QStringLiteral("PROJECTS/P/IOLink_Slave.xml"), xml); }
@@ -126,6 +124,15 @@ protected:
         QApplication::processEvents();
     }
 
+    // Columns 1 to the last of a row.
+    static QStringList dataCells(const Grid* g, int row)
+    {
+        QStringList cells;
+        for (int c = 1; c < g->colCount(); ++c)
+            cells << g->cell(c, row);
+        return cells;
+    }
+
     QStringList positionsOf(Grid* g, int rows)
     {
         QStringList out;
@@ -146,7 +153,14 @@ TEST_F(IoLinkDialogTest, LayoutTextsAndEmptyState)
     EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("Btn_CopyRow"))->toolTip(),
               QStringLiteral("Copy all Fields of the Selected Row"));
     EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("Btn_PasteRow"))->geometry(), QRect(606, 6, 110, 28));
-    EXPECT_EQ(w->currentGrid(), in());
+    // The row buttons start on the input grid: the one page shown.
+    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("PC_Main"))->currentWidget()->objectName(),
+              QStringLiteral("TS_ProcessData"));
+    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("PC_ProcessData"))->currentWidget()->objectName(),
+              QStringLiteral("TS_PD_Input"));
+    EXPECT_TRUE(in()->isVisible());
+    EXPECT_FALSE(out()->isVisible());
+    EXPECT_FALSE(var()->isVisible());
 
     ASSERT_EQ(var()->colCount(), 16);
     ASSERT_EQ(in()->colCount(), 11);
@@ -175,10 +189,10 @@ TEST_F(IoLinkDialogTest, LayoutTextsAndEmptyState)
 
 TEST_F(IoLinkDialogTest, LanguageChangeRefreshesTexts)
 {
-    StringTable[1714] = QStringLiteral("Variabili");
-    StringTable[1718] = QStringLiteral("Indice");
-    StringTable[1758] = QStringLiteral("Nome del dato");
-    StringTable[1706] = QStringLiteral("Copia");
+    dir.ctx().strings.setText(1714, QStringLiteral("Variabili"));
+    dir.ctx().strings.setText(1718, QStringLiteral("Indice"));
+    dir.ctx().strings.setText(1758, QStringLiteral("Nome del dato"));
+    dir.ctx().strings.setText(1706, QStringLiteral("Copia"));
     w->retranslate();
     auto* main = w->findChild<QTabWidget*>(QStringLiteral("PC_Main"));
     EXPECT_EQ(main->tabText(1), QStringLiteral("Variabili"));
@@ -350,17 +364,20 @@ TEST_F(IoLinkDialogTest, ValidationMessages)
 // Cells the editors cannot empty (drop-downs) come empty from a file.
 TEST_F(IoLinkDialogTest, EmptyDropDownCellsFromTheFile)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Access=\"Read Only\"", "Error row 1!! [Variables] Access Cannot be Empty"},
-        {"Access=\"Read Only\"", "Error row 1!! [Variables] Access Cannot be Empty"},
-        {"StartBitRead=\"0\"", "Error row 1!! [Variables] Start Read Bit Cannot be Empty"},
-        {"StartBitWrite=\"0\"", "Error row 1!! [Variables] Start Write Bit Cannot be Empty"},
+    struct Case {
+        const char* attr;         // in the baseline
+        const char* replacement;  // what the file holds instead
+        const char* message;
     };
-    const char* replacements[] = {"Access=\"read only\"", "", "", ""};
-    int i = 0;
-    for (auto [attr, message] : cases) {
+    const Case cases[] = {
+        {"Access=\"Read Only\"", "Access=\"read only\"", "Error row 1!! [Variables] Access Cannot be Empty"},
+        {"Access=\"Read Only\"", "", "Error row 1!! [Variables] Access Cannot be Empty"},
+        {"StartBitRead=\"0\"", "", "Error row 1!! [Variables] Start Read Bit Cannot be Empty"},
+        {"StartBitWrite=\"0\"", "", "Error row 1!! [Variables] Start Write Bit Cannot be Empty"},
+    };
+    for (auto [attr, replacement, message] : cases) {
         SCOPED_TRACE(message);
-        writeFile(QByteArray(kBaseline).replace(attr, replacements[i++]));
+        writeFile(QByteArray(kBaseline).replace(attr, replacement));
         dlg->shown.clear();
         open();
         click("Btn_OK");
@@ -479,7 +496,7 @@ TEST_F(IoLinkDialogTest, NotWellFormedFileIsReportedAndTheWindowNotShown)
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(dlg->shown.size(), 1);
     EXPECT_EQ(dlg->shown[0].kind, QStringLiteral("error"));
-    EXPECT_TRUE(dlg->shown[0].text.contains(IOLinkSlaveFile)) << dlg->shown[0].text.toStdString();
+    EXPECT_TRUE(dlg->shown[0].text.contains(dir.ctx().project.ioLinkSlaveFile())) << dlg->shown[0].text.toStdString();
     EXPECT_TRUE(dlg->shown[0].text.contains(QStringLiteral("line 1"))) << dlg->shown[0].text.toStdString();
     EXPECT_EQ(file(), QByteArray(kBaseline).left(200));
     EXPECT_EQ(var()->cell(2, 1), QString());
@@ -488,17 +505,18 @@ TEST_F(IoLinkDialogTest, NotWellFormedFileIsReportedAndTheWindowNotShown)
 TEST_F(IoLinkDialogTest, FailingSaveKeepsTheWindowAndTheData)
 {
     // A folder where the file should be: the rename over it fails.
-    QDir().mkpath(IOLinkSlaveFile + QStringLiteral("/x"));
+    const QString path = dir.ctx().project.ioLinkSlaveFile();
+    QDir().mkpath(path + QStringLiteral("/x"));
     open();
     type(in(), 2, 1, QStringLiteral("I1"));
     type(in(), 3, 1, QStringLiteral("8"));
     click("Btn_OK");
     ASSERT_EQ(dlg->shown.size(), 1);
     EXPECT_EQ(dlg->shown[0].kind, QStringLiteral("error"));
-    EXPECT_TRUE(dlg->shown[0].text.startsWith(IOLinkSlaveFile)) << dlg->shown[0].text.toStdString();
+    EXPECT_TRUE(dlg->shown[0].text.startsWith(path)) << dlg->shown[0].text.toStdString();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(in()->cell(2, 1), QStringLiteral("I1"));
-    EXPECT_TRUE(QFileInfo(IOLinkSlaveFile).isDir());
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 TEST_F(IoLinkDialogTest, DeleteAndInsertRows)
@@ -548,15 +566,15 @@ TEST_F(IoLinkDialogTest, CopyAndPasteRows)
     click("Btn_PasteRow");
     EXPECT_EQ(dlg->lastText(), QStringLiteral("Error!!! Copy a valid row before Paste it"));
 
-    // Same table, onto an empty row: pasted at once, no repacking.
+    // Same table, onto an empty row: pasted at once (the copy was made here
+    // and holds one cell per data column), every cell, no repacking.
     in()->setCurrentCell(2, 2);
     click("Btn_CopyRow");
-    EXPECT_TRUE(w->Do_Copy_PD_In);
-    EXPECT_EQ(RowClipboard.size(), 10);
     in()->setCurrentCell(4, 5);
     dlg->shown.clear();
     click("Btn_PasteRow");
     EXPECT_TRUE(dlg->texts().isEmpty());
+    EXPECT_EQ(dataCells(in(), 5), dataCells(in(), 2));
     EXPECT_EQ(in()->cell(2, 5), QStringLiteral("I2"));
     EXPECT_EQ(in()->cell(7, 5), QStringLiteral("0"));
     EXPECT_EQ(in()->cell(8, 5), QStringLiteral("3"));
@@ -578,42 +596,42 @@ TEST_F(IoLinkDialogTest, CopyAndPasteRows)
     EXPECT_EQ(dlg->texts(), QStringList(QStringLiteral("Error!!! Copy a valid row before Paste it")));
     EXPECT_EQ(out()->cell(2, 3), QString());
 
-    // Copy in the variables grid: the input grid's flag is cleared.
+    // Copy in the variables grid: pasting works there, all 15 cells, and no
+    // longer in the input grid.
     showTab(var());
     var()->setCurrentCell(2, 1);
     click("Btn_CopyRow");
-    EXPECT_TRUE(w->Do_Copy_Var);
-    EXPECT_FALSE(w->Do_Copy_PD_In);
-    EXPECT_EQ(RowClipboard.size(), 15);
     var()->setCurrentCell(2, 2);
     dlg->shown.clear();
     click("Btn_PasteRow");
     EXPECT_TRUE(dlg->texts().isEmpty());
+    EXPECT_EQ(dataCells(var(), 2), dataCells(var(), 1));
     EXPECT_EQ(var()->cell(3, 2), QStringLiteral("V1"));
     showTab(in());
     in()->setCurrentCell(2, 9);
     click("Btn_PasteRow");
     EXPECT_EQ(dlg->lastText(), QStringLiteral("Error!!! Copy a valid row before Paste it"));
+    EXPECT_EQ(in()->cell(2, 9), QString());
 
-    // A new showing clears the copy flags.
+    // A new showing forgets where the copy was made.
     open();
-    EXPECT_FALSE(w->Do_Copy_Var);
     showTab(var());
     var()->setCurrentCell(2, 3);
     click("Btn_PasteRow");
     EXPECT_EQ(dlg->lastText(), QStringLiteral("Error!!! Copy a valid row before Paste it"));
+    EXPECT_EQ(var()->cell(3, 3), QString());
 }
 
 TEST_F(IoLinkDialogTest, EnterJumpAndHeaderDoubleClickFollowTheOptions)
 {
     open();
     showTab(var());
-    EnterJumpsField = true;
+    dir.ctx().options.enterJumpsField = true;
     type(var(), 15, 512, QStringLiteral("m"));
     EXPECT_EQ(var()->col(), 1);
     EXPECT_EQ(var()->row(), 1);
 
-    DoubleClickAutoSize = true;
+    dir.ctx().options.doubleClickAutoSize = true;
     var()->setCell(15, 4, QStringLiteral("a much longer mnemonic than the column"));
     QHeaderView* h = var()->horizontalHeader();
     var()->scrollTo(var()->model()->index(0, 14));
