@@ -1,9 +1,8 @@
 #include "gui/comm/CommunicationDialog.h"
 
-#include "core/comm/ParGenChecks.h"
 #include "core/AppContext.h"
-#include "core/Conversions.h"
 #include "core/Product.h"
+#include "core/comm/ParGenChecks.h"
 #include "platform/Errors.h"
 #include "platform/ui/CollapsibleSection.h"
 #include "platform/ui/Dialogs.h"
@@ -65,84 +64,92 @@ CommunicationDialog::CommunicationDialog(AppContext& ctx, QWidget* parent) : QDi
     Look::apply(this);
     resize(kClientWidth, kClientHeight);
 
+    buildControls();
+    connectHandlers();
+    // The window sees the wheel over the sections before any control does,
+    // and the "." typed in the DNS fields.
+    m_sectionGroup->viewport()->installEventFilter(this);
+    for (QWidget* w : m_sectionGroup->viewport()->findChildren<QWidget*>())
+        w->installEventFilter(this);
+    setUpWindow();
+}
+
+void CommunicationDialog::buildControls()
+{
     QWidget* title = Look::addTitleBand(this, Product::SoftwareCode);
     title->setFixedHeight(Look::kTitleHeight);
-    CPG = new CollapsibleGroup(this, "CPG");
-    CPG->setFocusPolicy(Qt::NoFocus);
+    m_sectionGroup = new CollapsibleGroup(this, "CPG");
+    m_sectionGroup->setFocusPolicy(Qt::NoFocus);
     QWidget* band = Look::addButtonBand(this);
     band->setFixedHeight(Look::kButtonBandHeight);
-    Btn_OK = new ImageButton(band, "Btn_OK", Look::Picture::Ok, QRect(218, kButtonBandTop, 110, 28));
-    Btn_Cancel = new ImageButton(band, "Btn_Cancel", Look::Picture::Cancel, QRect(336, kButtonBandTop, 110, 28));
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
+    m_okButton = new ImageButton(band, "Btn_OK", Look::Picture::Ok, QRect(218, kButtonBandTop, 110, 28));
+    m_cancelButton = new ImageButton(band, "Btn_Cancel", Look::Picture::Cancel, QRect(336, kButtonBandTop, 110, 28));
+    m_okButton->setAutoDefault(false);
+    m_cancelButton->setAutoDefault(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(title);
-    layout->addWidget(CPG, 1);
+    layout->addWidget(m_sectionGroup, 1);
     layout->addWidget(band);
 
     // Section 1: Ethernet connection of the gateway.
-    CP_Ethernet_Connection = CPG->addSection("CP_Ethernet_Connection");
-    QWidget* eth = CP_Ethernet_Connection->client();
-    L_EthConn_Device_Name = Look::addLabel(eth, "L_EthConn_Device_Name", kLabelLeft, 12);
-    E_EthConn_Device_Name = addEdit(eth, "E_EthConn_Device_Name", kFieldLeft, 9, kFieldWidth);
-    E_EthConn_Device_Name->setMaxLength(kDeviceNameMaxTyped);
-    // The limit is on typing only: a longer stored name may be shortened but
-    // never lengthened, and is never cut by the field itself.
-    connect(E_EthConn_Device_Name, &QLineEdit::textEdited, this,
-            [this](const QString& text) { setDeviceNameLimit(text); });
-    CB_EthConn_En_DHCP_Cable = addCheck(eth, "CB_EthConn_En_DHCP_Cable", kLabelLeft, 40, kWideCheckWidth);
-    CB_EthConn_En_DHCP_WiFi = addCheck(eth, "CB_EthConn_En_DHCP_WiFi", kLabelLeft, 68, kWideCheckWidth);
-    CB_EthConn_Enable_DNS = addCheck(eth, "CB_EthConn_Enable_DNS", kLabelLeft, 68, kWideCheckWidth);
-    L_EthConn_Primary_DNS = Look::addLabel(eth, "L_EthConn_Primary_DNS", kLabelLeft, 96);
-    addAddress(eth, "E_EthConn_Pri_DNS_IP", 93, E_EthConn_Pri_DNS, L_EthConn_Pri_DNS_Dot);
-    L_EthConn_Secondary_DNS = Look::addLabel(eth, "L_EthConn_Secondary_DNS", kLabelLeft, 124);
-    addAddress(eth, "E_EthConn_Sec_DNS_IP", 121, E_EthConn_Sec_DNS, L_EthConn_Sec_DNS_Dot);
+    m_ethernetSection = m_sectionGroup->addSection("CP_Ethernet_Connection");
+    QWidget* eth = m_ethernetSection->client();
+    m_deviceNameLabel = Look::addLabel(eth, "L_EthConn_Device_Name", kLabelLeft, 12);
+    m_deviceNameField = addField(eth, "E_EthConn_Device_Name", kFieldLeft, 9, kFieldWidth);
+    m_deviceNameField->setMaxLength(kDeviceNameMaxTyped);
+    m_cableDhcpCheck = addCheckBox(eth, "CB_EthConn_En_DHCP_Cable", kLabelLeft, 40, kWideCheckWidth);
+    m_wifiDhcpCheck = addCheckBox(eth, "CB_EthConn_En_DHCP_WiFi", kLabelLeft, 68, kWideCheckWidth);
+    m_dnsCheck = addCheckBox(eth, "CB_EthConn_Enable_DNS", kLabelLeft, 68, kWideCheckWidth);
+    m_primaryDnsLabel = Look::addLabel(eth, "L_EthConn_Primary_DNS", kLabelLeft, 96);
+    addAddressFields(eth, "E_EthConn_Pri_DNS_IP", 93, m_primaryDnsFields, m_primaryDnsDots);
+    m_secondaryDnsLabel = Look::addLabel(eth, "L_EthConn_Secondary_DNS", kLabelLeft, 124);
+    addAddressFields(eth, "E_EthConn_Sec_DNS_IP", 121, m_secondaryDnsFields, m_secondaryDnsDots);
 
     // Section 2: IO-Link slave port.
-    CP_IOLink_Slave = CPG->addSection("CP_IOLink_Slave");
-    QWidget* iol = CP_IOLink_Slave->client();
-    L_IOLink_Slave_Baudrate = Look::addLabel(iol, "L_IOLink_Slave_Baudrate", kLabelLeft, 12);
-    CB_IOLink_Slave_Baudrate = new QComboBox(iol);
-    CB_IOLink_Slave_Baudrate->setObjectName(QStringLiteral("CB_IOLink_Slave_Baudrate"));
-    CB_IOLink_Slave_Baudrate->setGeometry(kFieldLeft, 9, kFieldWidth, kComboHeight);
-    CB_IOLink_Slave_Baudrate->addItems(kBaudRates);
-    CB_IOLink_Slave_Baudrate->setCurrentIndex(0);
+    m_ioLinkSection = m_sectionGroup->addSection("CP_IOLink_Slave");
+    QWidget* iol = m_ioLinkSection->client();
+    m_baudRateLabel = Look::addLabel(iol, "L_IOLink_Slave_Baudrate", kLabelLeft, 12);
+    m_baudRateCombo = new QComboBox(iol);
+    m_baudRateCombo->setObjectName(QStringLiteral("CB_IOLink_Slave_Baudrate"));
+    m_baudRateCombo->setGeometry(kFieldLeft, 9, kFieldWidth, kComboHeight);
+    m_baudRateCombo->addItems(kBaudRates);
+    m_baudRateCombo->setCurrentIndex(0);
 
     // Section 3: EtherNet/IP adapter.
-    CP_EtherNetIP = CPG->addSection("CP_EtherNetIP");
-    QWidget* eip = CP_EtherNetIP->client();
-    L_EtherNetIP_IP = Look::addLabel(eip, "L_EtherNetIP_IP", kLabelLeft, 12);
-    addAddress(eip, "E_EtherNetIP_IP", 9, E_EtherNetIP_IP, L_EtherNetIP_IP_Dot);
-    L_EtherNetIP_SM = Look::addLabel(eip, "L_EtherNetIP_SM", kLabelLeft, 40);
-    addAddress(eip, "E_EtherNetIP_SM", 37, E_EtherNetIP_SM, L_EtherNetIP_SM_Dot);
-    CB_EtherNetIP_GAT = addCheck(eip, "CB_EtherNetIP_GAT", kLabelLeft, 68, kGatewayCheckWidth);
-    addAddress(eip, "E_EtherNetIP_GAT", 66, E_EtherNetIP_GAT, L_EtherNetIP_GAT_Dot);
-    L_EtherNetIP_TunnelPort = Look::addLabel(eip, "L_EtherNetIP_TunnelPort", kLabelLeft, 96);
-    E_EtherNetIP_TunnelPort = addEdit(eip, "E_EtherNetIP_TunnelPort", kFieldLeft, 93, kFieldWidth);
-    E_EtherNetIP_TunnelPort->setText(kTunnelPort);
-    E_EtherNetIP_TunnelPort->setEnabled(false);
-    L_EtherNetIP_NByte_In = Look::addLabel(eip, "L_EtherNetIP_NByte_In", kLabelLeft, 124);
-    E_EtherNetIP_NByte_In = addEdit(eip, "E_EtherNetIP_NByte_In", kFieldLeft, 121, kFieldWidth);
-    L_EtherNetIP_NByte_Out = Look::addLabel(eip, "L_EtherNetIP_NByte_Out", kLabelLeft, 152);
-    E_EtherNetIP_NByte_Out = addEdit(eip, "E_EtherNetIP_NByte_Out", kFieldLeft, 149, kFieldWidth);
-
-    for (QCheckBox* cb : {CB_EthConn_En_DHCP_Cable, CB_EthConn_En_DHCP_WiFi, CB_EthConn_Enable_DNS, CB_EtherNetIP_GAT})
-        connect(cb, &QCheckBox::clicked, this, &CommunicationDialog::updateEnabledFields);
-    connect(Btn_OK, &QPushButton::clicked, this, &CommunicationDialog::saveAndClose);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    // The window sees the wheel over the sections before any control does,
-    // and the "." typed in the DNS fields.
-    CPG->viewport()->installEventFilter(this);
-    for (QWidget* w : CPG->viewport()->findChildren<QWidget*>())
-        w->installEventFilter(this);
-
-    buildUi();
+    m_etherNetIpSection = m_sectionGroup->addSection("CP_EtherNetIP");
+    QWidget* eip = m_etherNetIpSection->client();
+    m_ipLabel = Look::addLabel(eip, "L_EtherNetIP_IP", kLabelLeft, 12);
+    addAddressFields(eip, "E_EtherNetIP_IP", 9, m_ipFields, m_ipDots);
+    m_maskLabel = Look::addLabel(eip, "L_EtherNetIP_SM", kLabelLeft, 40);
+    addAddressFields(eip, "E_EtherNetIP_SM", 37, m_maskFields, m_maskDots);
+    m_gatewayCheck = addCheckBox(eip, "CB_EtherNetIP_GAT", kLabelLeft, 68, kGatewayCheckWidth);
+    addAddressFields(eip, "E_EtherNetIP_GAT", 66, m_gatewayFields, m_gatewayDots);
+    m_tunnelPortLabel = Look::addLabel(eip, "L_EtherNetIP_TunnelPort", kLabelLeft, 96);
+    m_tunnelPortField = addField(eip, "E_EtherNetIP_TunnelPort", kFieldLeft, 93, kFieldWidth);
+    m_tunnelPortField->setText(kTunnelPort);
+    m_tunnelPortField->setEnabled(false);
+    m_inputBytesLabel = Look::addLabel(eip, "L_EtherNetIP_NByte_In", kLabelLeft, 124);
+    m_inputBytesField = addField(eip, "E_EtherNetIP_NByte_In", kFieldLeft, 121, kFieldWidth);
+    m_outputBytesLabel = Look::addLabel(eip, "L_EtherNetIP_NByte_Out", kLabelLeft, 152);
+    m_outputBytesField = addField(eip, "E_EtherNetIP_NByte_Out", kFieldLeft, 149, kFieldWidth);
 }
 
-QLineEdit* CommunicationDialog::addEdit(QWidget* parent, const char* name, int left, int top, int width)
+void CommunicationDialog::connectHandlers()
+{
+    // The limit is on typing only: a longer stored name may be shortened but
+    // never lengthened, and is never cut by the field itself.
+    connect(m_deviceNameField, &QLineEdit::textEdited, this, &CommunicationDialog::setDeviceNameLimit);
+    connect(m_cableDhcpCheck, &QCheckBox::clicked, this, &CommunicationDialog::enableAddressFields);
+    connect(m_wifiDhcpCheck, &QCheckBox::clicked, this, &CommunicationDialog::enableAddressFields);
+    connect(m_dnsCheck, &QCheckBox::clicked, this, &CommunicationDialog::enableAddressFields);
+    connect(m_gatewayCheck, &QCheckBox::clicked, this, &CommunicationDialog::enableAddressFields);
+    connect(m_okButton, &QPushButton::clicked, this, &CommunicationDialog::saveAndClose);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLineEdit* CommunicationDialog::addField(QWidget* parent, const char* name, int left, int top, int width)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -150,11 +157,12 @@ QLineEdit* CommunicationDialog::addEdit(QWidget* parent, const char* name, int l
     return e;
 }
 
-void CommunicationDialog::addAddress(QWidget* parent, const char* prefix, int top, QLineEdit* (&fields)[4], QLabel* (&dots)[3])
+void CommunicationDialog::addAddressFields(QWidget* parent, const char* prefix, int top, QLineEdit* (&fields)[4],
+                                           QLabel* (&dots)[3])
 {
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = QByteArray(prefix) + QByteArray::number(i + 1);
-        fields[i] = addEdit(parent, name.constData(), kByteLeft[i], top, kByteWidth);
+        fields[i] = addField(parent, name.constData(), kByteLeft[i], top, kByteWidth);
     }
     for (int i = 0; i < 3; ++i) {
         const QByteArray name = QByteArray(prefix) + "_Dot" + QByteArray::number(i + 1);
@@ -164,7 +172,7 @@ void CommunicationDialog::addAddress(QWidget* parent, const char* prefix, int to
     }
 }
 
-QCheckBox* CommunicationDialog::addCheck(QWidget* parent, const char* name, int left, int top, int width)
+QCheckBox* CommunicationDialog::addCheckBox(QWidget* parent, const char* name, int left, int top, int width)
 {
     auto* cb = new QCheckBox(parent);
     cb->setObjectName(QLatin1String(name));
@@ -172,102 +180,98 @@ QCheckBox* CommunicationDialog::addCheck(QWidget* parent, const char* name, int 
     return cb;
 }
 
-void CommunicationDialog::buildUi()
+void CommunicationDialog::setUpWindow()
 {
     Look::titleCode(this)->setText(Product::SoftwareCode);
     Look::titleCode(this)->adjustSize();
     setMinimumWidth(kClientWidth);
     setMaximumWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);
-    for (CollapsibleSection* s : CPG->sections())
+    for (CollapsibleSection* s : m_sectionGroup->sections())
         s->setVisible(false);
-    orderSections();
+    showSectionsInOrder();
     layoutSections();
+    enableAddressFields();
     retranslate();
 }
 
-void CommunicationDialog::orderSections()
+void CommunicationDialog::showSectionsInOrder()
 {
-    CP_Ethernet_Connection->setVisible(true);
-    CP_IOLink_Slave->setVisible(true);
-    CP_EtherNetIP->setVisible(true);
-    CPG->setOrder({CP_Ethernet_Connection, CP_IOLink_Slave, CP_EtherNetIP});
+    m_ethernetSection->setVisible(true);
+    m_ioLinkSection->setVisible(true);
+    m_etherNetIpSection->setVisible(true);
+    m_sectionGroup->setOrder({m_ethernetSection, m_ioLinkSection, m_etherNetIpSection});
     setSectionCaptions();
-    setTabOrder();
+    chainTabOrder();
 }
 
 void CommunicationDialog::setSectionCaptions()
 {
-    CP_Ethernet_Connection->setCaption(QStringLiteral("1. ") + m_ctx.text(1307));
-    CP_IOLink_Slave->setCaption(QStringLiteral("2. ") + m_ctx.text(406));
-    CP_EtherNetIP->setCaption(QStringLiteral("3. ") + m_ctx.text(652));
+    m_ethernetSection->setCaption(QStringLiteral("1. ") + m_ctx.text(1307));
+    m_ioLinkSection->setCaption(QStringLiteral("2. ") + m_ctx.text(406));
+    m_etherNetIpSection->setCaption(QStringLiteral("3. ") + m_ctx.text(652));
 }
 
-void CommunicationDialog::setTabOrder()
+void CommunicationDialog::chainTabOrder()
 {
     // Sections in their order; inside each, the order of the controls' tab
     // positions (the mask runs from its fourth byte to its first).
     QList<QWidget*> chain;
-    chain << E_EthConn_Device_Name << CB_EthConn_En_DHCP_Cable << CB_EthConn_En_DHCP_WiFi << CB_EthConn_Enable_DNS;
-    for (QLineEdit* e : E_EthConn_Pri_DNS)
+    chain << m_deviceNameField << m_cableDhcpCheck << m_wifiDhcpCheck << m_dnsCheck;
+    for (QLineEdit* e : m_primaryDnsFields)
         chain << e;
-    for (QLineEdit* e : E_EthConn_Sec_DNS)
+    for (QLineEdit* e : m_secondaryDnsFields)
         chain << e;
-    chain << CB_IOLink_Slave_Baudrate;
-    chain << CB_EtherNetIP_GAT << E_EtherNetIP_TunnelPort;
-    for (QLineEdit* e : E_EtherNetIP_GAT)
+    chain << m_baudRateCombo;
+    chain << m_gatewayCheck << m_tunnelPortField;
+    for (QLineEdit* e : m_gatewayFields)
         chain << e;
     for (int i = 3; i >= 0; --i)
-        chain << E_EtherNetIP_SM[i];
-    for (QLineEdit* e : E_EtherNetIP_IP)
+        chain << m_maskFields[i];
+    for (QLineEdit* e : m_ipFields)
         chain << e;
-    chain << E_EtherNetIP_NByte_In << E_EtherNetIP_NByte_Out << Btn_OK << Btn_Cancel;
+    chain << m_inputBytesField << m_outputBytesField << m_okButton << m_cancelButton;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void CommunicationDialog::layoutSections()
 {
-    layoutEthernetSection();
-    layoutIoLinkSection();
-    layoutEtherNetIpSection();
-    CPG->arrange();
+    placeEthernetRows();
+    const int frame = m_sectionGroup->headerHeight() + kSectionBottomMargin;
+    m_ethernetSection->setSectionHeight(bottom(m_secondaryDnsFields[3]) + frame);
+    m_ioLinkSection->setSectionHeight(bottom(m_baudRateCombo) + frame);
+    m_etherNetIpSection->setSectionHeight(bottom(m_outputBytesField) + frame);
+    m_sectionGroup->arrange();
 }
 
-void CommunicationDialog::layoutEthernetSection()
+void CommunicationDialog::placeEthernetRows()
 {
-    // This model has no Wi-Fi connection.
-    CB_EthConn_En_DHCP_WiFi->setVisible(false);
-    const int base = CB_EthConn_En_DHCP_Cable->y() + kRowStep;
-    CB_EthConn_Enable_DNS->move(kLabelLeft, base);
-    L_EthConn_Primary_DNS->move(kLabelLeft, base + kRowStep);
-    L_EthConn_Secondary_DNS->move(kLabelLeft, base + 2 * kRowStep);
+    // This model has no Wi-Fi connection: the DNS rows move up into its place.
+    m_wifiDhcpCheck->setVisible(false);
+    const int base = m_cableDhcpCheck->y() + kRowStep;
+    m_dnsCheck->move(kLabelLeft, base);
+    m_primaryDnsLabel->move(kLabelLeft, base + kRowStep);
+    m_secondaryDnsLabel->move(kLabelLeft, base + 2 * kRowStep);
     for (int i = 0; i < 4; ++i) {
-        E_EthConn_Pri_DNS[i]->move(kByteLeft[i], base + kRowStep - kDotDrop);
-        E_EthConn_Sec_DNS[i]->move(kByteLeft[i], base + 2 * kRowStep - kDotDrop);
+        m_primaryDnsFields[i]->move(kByteLeft[i], base + kRowStep - kDotDrop);
+        m_secondaryDnsFields[i]->move(kByteLeft[i], base + 2 * kRowStep - kDotDrop);
     }
     for (int i = 0; i < 3; ++i) {
-        L_EthConn_Pri_DNS_Dot[i]->move(kDotLeft[i], base + kRowStep);
-        L_EthConn_Sec_DNS_Dot[i]->move(kDotLeft[i], base + 2 * kRowStep);
+        m_primaryDnsDots[i]->move(kDotLeft[i], base + kRowStep);
+        m_secondaryDnsDots[i]->move(kDotLeft[i], base + 2 * kRowStep);
     }
-    CP_Ethernet_Connection->setSectionHeight(bottom(E_EthConn_Sec_DNS[3]) + CPG->headerHeight() + kSectionBottomMargin);
 }
 
-void CommunicationDialog::layoutIoLinkSection()
+void CommunicationDialog::enableAddressFields()
 {
-    CP_IOLink_Slave->setSectionHeight(bottom(CB_IOLink_Slave_Baudrate) + CPG->headerHeight() + kSectionBottomMargin);
-}
-
-void CommunicationDialog::layoutEtherNetIpSection()
-{
-    CP_EtherNetIP->setSectionHeight(bottom(E_EtherNetIP_NByte_Out) + CPG->headerHeight() + kSectionBottomMargin);
     // An address obtained by DHCP makes the fixed address, mask and gateway
     // meaningless; they stay in the document all the same.
-    const bool manual = !CB_EthConn_En_DHCP_Cable->isChecked();
+    const bool manual = !m_cableDhcpCheck->isChecked();
     for (int i = 0; i < 4; ++i) {
-        E_EtherNetIP_IP[i]->setEnabled(manual);
-        E_EtherNetIP_SM[i]->setEnabled(manual);
-        E_EtherNetIP_GAT[i]->setEnabled(manual);
+        m_ipFields[i]->setEnabled(manual);
+        m_maskFields[i]->setEnabled(manual);
+        m_gatewayFields[i]->setEnabled(manual);
     }
 }
 
@@ -279,48 +283,48 @@ void CommunicationDialog::retranslate()
     setWindowTitle(m_ctx.text(400));
     Look::titleDesc(this)->setText(m_ctx.text(401));
     Look::titleDesc(this)->adjustSize();
-    Btn_OK->setText(m_ctx.text(402));
-    Btn_OK->setToolTip(m_ctx.text(404));
-    Btn_Cancel->setText(m_ctx.text(403));
-    Btn_Cancel->setToolTip(m_ctx.text(405));
+    m_okButton->setText(m_ctx.text(402));
+    m_okButton->setToolTip(m_ctx.text(404));
+    m_cancelButton->setText(m_ctx.text(403));
+    m_cancelButton->setToolTip(m_ctx.text(405));
 
     const auto caption = [this](QLabel* l, int entry) {
         l->setText(m_ctx.text(entry));
         l->adjustSize();
     };
-    caption(L_EthConn_Device_Name, 1308);
-    E_EthConn_Device_Name->setToolTip(m_ctx.text(1309));
-    CB_EthConn_En_DHCP_Cable->setText(m_ctx.text(1310));
-    CB_EthConn_En_DHCP_Cable->setToolTip(m_ctx.text(1311));
-    CB_EthConn_En_DHCP_WiFi->setText(m_ctx.text(1312));
-    CB_EthConn_En_DHCP_WiFi->setToolTip(m_ctx.text(1313));
-    CB_EthConn_Enable_DNS->setText(m_ctx.text(1314));
-    CB_EthConn_Enable_DNS->setToolTip(m_ctx.text(1315));
-    caption(L_EthConn_Primary_DNS, 1316);
-    caption(L_EthConn_Secondary_DNS, 1321);
+    caption(m_deviceNameLabel, 1308);
+    m_deviceNameField->setToolTip(m_ctx.text(1309));
+    m_cableDhcpCheck->setText(m_ctx.text(1310));
+    m_cableDhcpCheck->setToolTip(m_ctx.text(1311));
+    m_wifiDhcpCheck->setText(m_ctx.text(1312));
+    m_wifiDhcpCheck->setToolTip(m_ctx.text(1313));
+    m_dnsCheck->setText(m_ctx.text(1314));
+    m_dnsCheck->setToolTip(m_ctx.text(1315));
+    caption(m_primaryDnsLabel, 1316);
+    caption(m_secondaryDnsLabel, 1321);
     for (int i = 0; i < 4; ++i) {
-        E_EthConn_Pri_DNS[i]->setToolTip(m_ctx.text(1317 + i));
-        E_EthConn_Sec_DNS[i]->setToolTip(m_ctx.text(1322 + i));
+        m_primaryDnsFields[i]->setToolTip(m_ctx.text(1317 + i));
+        m_secondaryDnsFields[i]->setToolTip(m_ctx.text(1322 + i));
     }
 
-    caption(L_IOLink_Slave_Baudrate, 407);
-    CB_IOLink_Slave_Baudrate->setToolTip(m_ctx.text(408));
+    caption(m_baudRateLabel, 407);
+    m_baudRateCombo->setToolTip(m_ctx.text(408));
 
-    caption(L_EtherNetIP_IP, 653);
-    caption(L_EtherNetIP_SM, 658);
-    CB_EtherNetIP_GAT->setText(m_ctx.text(663));
-    CB_EtherNetIP_GAT->setToolTip(m_ctx.text(664));
+    caption(m_ipLabel, 653);
+    caption(m_maskLabel, 658);
+    m_gatewayCheck->setText(m_ctx.text(663));
+    m_gatewayCheck->setToolTip(m_ctx.text(664));
     for (int i = 0; i < 4; ++i) {
-        E_EtherNetIP_IP[i]->setToolTip(m_ctx.text(654 + i));
-        E_EtherNetIP_SM[i]->setToolTip(m_ctx.text(659 + i));
-        E_EtherNetIP_GAT[i]->setToolTip(m_ctx.text(665 + i));
+        m_ipFields[i]->setToolTip(m_ctx.text(654 + i));
+        m_maskFields[i]->setToolTip(m_ctx.text(659 + i));
+        m_gatewayFields[i]->setToolTip(m_ctx.text(665 + i));
     }
-    caption(L_EtherNetIP_TunnelPort, 669);
-    E_EtherNetIP_TunnelPort->setToolTip(m_ctx.text(670));
-    caption(L_EtherNetIP_NByte_In, 671);
-    E_EtherNetIP_NByte_In->setToolTip(m_ctx.text(672));
-    caption(L_EtherNetIP_NByte_Out, 673);
-    E_EtherNetIP_NByte_Out->setToolTip(m_ctx.text(674));
+    caption(m_tunnelPortLabel, 669);
+    m_tunnelPortField->setToolTip(m_ctx.text(670));
+    caption(m_inputBytesLabel, 671);
+    m_inputBytesField->setToolTip(m_ctx.text(672));
+    caption(m_outputBytesLabel, 673);
+    m_outputBytesField->setToolTip(m_ctx.text(674));
 }
 
 int CommunicationDialog::editProject()
@@ -328,9 +332,9 @@ int CommunicationDialog::editProject()
     // Read before showing: a file that cannot be read must not open the
     // window, or OK would replace it with whatever the fields hold.
     try {
-        loaded_ = readParGen(m_ctx.project.parGenFile());
+        m_loadedDocument = readParGen(m_ctx.project.parGenFile());
     } catch (const FileError& e) {
-        loaded_.reset();
+        m_loadedDocument.reset();
         dialogs().error(parentWidget(), e.text());
         return QDialog::Rejected;
     }
@@ -343,20 +347,20 @@ void CommunicationDialog::showEvent(QShowEvent* e)
     // A window restored from the task bar keeps what the user typed.
     if (e->spontaneous())
         return;
-    if (!centred_) {
-        centred_ = true;
+    if (!m_centred) {
+        m_centred = true;
         if (const QScreen* s = screen())
             move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
-    prepareForShow();
+    loadProjectIntoFields();
 }
 
-void CommunicationDialog::prepareForShow()
+void CommunicationDialog::loadProjectIntoFields()
 {
     ParGenDocument doc;
-    if (loaded_) {
-        doc = *loaded_;
-        loaded_.reset();
+    if (m_loadedDocument) {
+        doc = *m_loadedDocument;
+        m_loadedDocument.reset();
     } else {
         try {
             doc = readParGen(m_ctx.project.parGenFile());
@@ -368,53 +372,54 @@ void CommunicationDialog::prepareForShow()
     }
     documentToFields(doc);
     layoutSections();
+    enableAddressFields();
 }
 
 void CommunicationDialog::documentToFields(const ParGenDocument& doc)
 {
     setDeviceNameLimit(doc[Eth_Conn_Device_Name]);
-    E_EthConn_Device_Name->setText(doc[Eth_Conn_Device_Name]);
-    CB_EthConn_En_DHCP_Cable->setChecked(doc.checked(Eth_Conn_DHCP_Cable));
-    CB_EthConn_En_DHCP_WiFi->setChecked(doc.checked(Eth_Conn_DHCP_WiFi));
-    CB_EthConn_Enable_DNS->setChecked(doc.checked(Eth_Conn_Enable_DNS));
+    m_deviceNameField->setText(doc[Eth_Conn_Device_Name]);
+    m_cableDhcpCheck->setChecked(doc.checked(Eth_Conn_DHCP_Cable));
+    m_wifiDhcpCheck->setChecked(doc.checked(Eth_Conn_DHCP_WiFi));
+    m_dnsCheck->setChecked(doc.checked(Eth_Conn_Enable_DNS));
     for (int i = 0; i < 4; ++i) {
-        E_EthConn_Pri_DNS[i]->setText(doc[Eth_Conn_Primary_DNS1 + i]);
-        E_EthConn_Sec_DNS[i]->setText(doc[Eth_Conn_Secondary_DNS1 + i]);
-        E_EtherNetIP_IP[i]->setText(doc[EtherNetIP_IP1 + i]);
-        E_EtherNetIP_SM[i]->setText(doc[EtherNetIP_SM1 + i]);
-        E_EtherNetIP_GAT[i]->setText(doc[EtherNetIP_GAT1 + i]);
+        m_primaryDnsFields[i]->setText(doc[Eth_Conn_Primary_DNS1 + i]);
+        m_secondaryDnsFields[i]->setText(doc[Eth_Conn_Secondary_DNS1 + i]);
+        m_ipFields[i]->setText(doc[EtherNetIP_IP1 + i]);
+        m_maskFields[i]->setText(doc[EtherNetIP_SM1 + i]);
+        m_gatewayFields[i]->setText(doc[EtherNetIP_GAT1 + i]);
     }
-    CB_IOLink_Slave_Baudrate->setCurrentIndex(baudRateIndex(doc[IOLink_Slave_Baudrate]));
-    CB_EtherNetIP_GAT->setChecked(doc.checked(EtherNetIP_EN_GAT));
-    E_EtherNetIP_NByte_In->setText(doc[EtherNetIP_NB_Input]);
-    E_EtherNetIP_NByte_Out->setText(doc[EtherNetIP_NB_Output]);
+    m_baudRateCombo->setCurrentIndex(baudRateIndex(doc[IOLink_Slave_Baudrate]));
+    m_gatewayCheck->setChecked(doc.checked(EtherNetIP_EN_GAT));
+    m_inputBytesField->setText(doc[EtherNetIP_NB_Input]);
+    m_outputBytesField->setText(doc[EtherNetIP_NB_Output]);
 }
 
 ParGenDocument CommunicationDialog::fieldsToDocument() const
 {
     ParGenDocument d;
-    d[Eth_Conn_Device_Name] = E_EthConn_Device_Name->text();
-    d[Eth_Conn_DHCP_Cable] = flag(CB_EthConn_En_DHCP_Cable->isChecked());
-    d[Eth_Conn_DHCP_WiFi] = flag(CB_EthConn_En_DHCP_WiFi->isChecked());
-    d[Eth_Conn_Enable_DNS] = flag(CB_EthConn_Enable_DNS->isChecked());
+    d[Eth_Conn_Device_Name] = m_deviceNameField->text();
+    d[Eth_Conn_DHCP_Cable] = flag(m_cableDhcpCheck->isChecked());
+    d[Eth_Conn_DHCP_WiFi] = flag(m_wifiDhcpCheck->isChecked());
+    d[Eth_Conn_Enable_DNS] = flag(m_dnsCheck->isChecked());
     for (int i = 0; i < 4; ++i) {
-        d[Eth_Conn_Primary_DNS1 + i] = E_EthConn_Pri_DNS[i]->text();
-        d[Eth_Conn_Secondary_DNS1 + i] = E_EthConn_Sec_DNS[i]->text();
-        d[EtherNetIP_IP1 + i] = E_EtherNetIP_IP[i]->text();
-        d[EtherNetIP_SM1 + i] = E_EtherNetIP_SM[i]->text();
-        d[EtherNetIP_GAT1 + i] = E_EtherNetIP_GAT[i]->text();
+        d[Eth_Conn_Primary_DNS1 + i] = m_primaryDnsFields[i]->text();
+        d[Eth_Conn_Secondary_DNS1 + i] = m_secondaryDnsFields[i]->text();
+        d[EtherNetIP_IP1 + i] = m_ipFields[i]->text();
+        d[EtherNetIP_SM1 + i] = m_maskFields[i]->text();
+        d[EtherNetIP_GAT1 + i] = m_gatewayFields[i]->text();
     }
-    d[IOLink_Slave_Baudrate] = CB_IOLink_Slave_Baudrate->currentText();
-    d[EtherNetIP_EN_GAT] = flag(CB_EtherNetIP_GAT->isChecked());
-    d[EtherNetIP_NB_Input] = E_EtherNetIP_NByte_In->text();
-    d[EtherNetIP_NB_Output] = E_EtherNetIP_NByte_Out->text();
+    d[IOLink_Slave_Baudrate] = m_baudRateCombo->currentText();
+    d[EtherNetIP_EN_GAT] = flag(m_gatewayCheck->isChecked());
+    d[EtherNetIP_NB_Input] = m_inputBytesField->text();
+    d[EtherNetIP_NB_Output] = m_outputBytesField->text();
     return d;
 }
 
 void CommunicationDialog::setDeviceNameLimit(const QString& text)
 {
     // A line edit cuts any text longer than its limit, a stored one too.
-    E_EthConn_Device_Name->setMaxLength(qMax(kDeviceNameMaxTyped, static_cast<int>(text.size())));
+    m_deviceNameField->setMaxLength(qMax(kDeviceNameMaxTyped, static_cast<int>(text.size())));
 }
 
 int CommunicationDialog::baudRateIndex(const QString& text) const
@@ -422,11 +427,6 @@ int CommunicationDialog::baudRateIndex(const QString& text) const
     const QString t = text.trimmed();
     const int i = static_cast<int>(kBaudRates.indexOf(t));
     return i < 0 ? 0 : i;
-}
-
-void CommunicationDialog::updateEnabledFields()
-{
-    layoutSections();
 }
 
 bool CommunicationDialog::validate()
@@ -453,12 +453,13 @@ void CommunicationDialog::saveAndClose()
     accept();
 }
 
-bool CommunicationDialog::keyPress(QLineEdit* field, const QString& text)
+bool CommunicationDialog::moveToNextDnsFieldOnDot(QLineEdit* field, const QString& text)
 {
     if (text != kDot)
         return false;
-    QLineEdit* const dns[8] = {E_EthConn_Pri_DNS[0], E_EthConn_Pri_DNS[1], E_EthConn_Pri_DNS[2], E_EthConn_Pri_DNS[3],
-                               E_EthConn_Sec_DNS[0], E_EthConn_Sec_DNS[1], E_EthConn_Sec_DNS[2], E_EthConn_Sec_DNS[3]};
+    QLineEdit* const dns[8] = {m_primaryDnsFields[0],   m_primaryDnsFields[1],   m_primaryDnsFields[2],
+                               m_primaryDnsFields[3],   m_secondaryDnsFields[0], m_secondaryDnsFields[1],
+                               m_secondaryDnsFields[2], m_secondaryDnsFields[3]};
     int i = 0;
     while (i < 8 && dns[i] != field)
         ++i;
@@ -468,7 +469,7 @@ bool CommunicationDialog::keyPress(QLineEdit* field, const QString& text)
     if (i < 7) {
         QLineEdit* next = dns[i + 1];
         if (next->isVisible() && next->isEnabled() && next->focusPolicy() != Qt::NoFocus) {
-            CPG->ensureWidgetVisible(next);
+            m_sectionGroup->ensureWidgetVisible(next);
             next->setFocus(Qt::TabFocusReason);
         }
     }
@@ -477,12 +478,12 @@ bool CommunicationDialog::keyPress(QLineEdit* field, const QString& text)
 
 bool CommunicationDialog::scrollByWheel(int delta, const QPoint& globalPos, int linesPerNotch)
 {
-    QWidget* vp = CPG->viewport();
+    QWidget* vp = m_sectionGroup->viewport();
     if (!vp->rect().contains(vp->mapFromGlobal(globalPos)))
         return false;
     // A setting below one line scrolls nothing, but the wheel is still ours.
     for (int i = 0; i < linesPerNotch; ++i)
-        CPG->scrollLine(delta > 0);
+        m_sectionGroup->scrollLine(delta > 0);
     return true;
 }
 
@@ -494,10 +495,10 @@ bool CommunicationDialog::eventFilter(QObject* watched, QEvent* e)
         // A sideways tilt is not a turn of the wheel.
         if (w && w->window() == this && we->angleDelta().y() != 0)
             return scrollByWheel(we->angleDelta().y(), we->globalPosition().toPoint(),
-                                  QApplication::wheelScrollLines());
+                                 QApplication::wheelScrollLines());
     } else if (e->type() == QEvent::KeyPress) {
         if (auto* field = qobject_cast<QLineEdit*>(watched))
-            if (keyPress(field, static_cast<QKeyEvent*>(e)->text()))
+            if (moveToNextDnsFieldOnDot(field, static_cast<QKeyEvent*>(e)->text()))
                 return true;
     }
     return QDialog::eventFilter(watched, e);
@@ -506,10 +507,10 @@ bool CommunicationDialog::eventFilter(QObject* watched, QEvent* e)
 void CommunicationDialog::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    layoutForSize();
+    keepFixedWidth();
 }
 
-void CommunicationDialog::layoutForSize()
+void CommunicationDialog::keepFixedWidth()
 {
     if (width() != kClientWidth)
         resize(kClientWidth, height());

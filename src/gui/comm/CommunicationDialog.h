@@ -29,87 +29,98 @@ public:
     // that cannot be read is reported and the window is not shown.
     int editProject();
 
-    // Handlers, public so that the main window and tests can drive them.
-    void saveAndClose();
-    void updateEnabledFields();
-    bool validate();
     // Mouse wheel with the pointer at a global position, scrolling by the
-    // system's lines per notch; true when consumed.
+    // system's lines per notch; true when consumed. Public for the settings
+    // below one line, which a test cannot give the application object.
     bool scrollByWheel(int delta, const QPoint& globalPos, int linesPerNotch);
-
-    // The fields as a document, and the document into the fields.
-    ParGenDocument fieldsToDocument() const;
-    void documentToFields(const ParGenDocument& doc);
 
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
-    AppContext& m_ctx;
-    void buildUi();
-    void prepareForShow();
-    void layoutForSize();
-    // "." in a DNS byte field: moves to the next one; true when consumed.
-    bool keyPress(QLineEdit* field, const QString& text);
-    void orderSections();
-    void layoutSections();
-    void layoutEthernetSection();
-    void layoutIoLinkSection();
-    void layoutEtherNetIpSection();
-    int baudRateIndex(const QString& text) const;
+private Q_SLOTS:
+    // OK: checks the fields, writes the document and closes; on a failure
+    // the message is shown and the window stays open.
+    void saveAndClose();
+    // Fixed address, mask and gateway only without DHCP on the cable.
+    void enableAddressFields();
     // Typing limit of the device name for a field holding this text.
     void setDeviceNameLimit(const QString& text);
-    void setTabOrder();
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void setUpWindow();
+    // Shows the three sections in their order, numbered, with the tab order.
+    void showSectionsInOrder();
     void setSectionCaptions();
+    void chainTabOrder();
+    // Places the rows, sizes the sections to their controls and stacks them.
+    void layoutSections();
+    void placeEthernetRows();
+    // The document editProject read (or the file now) into the fields.
+    void loadProjectIntoFields();
+    void keepFixedWidth();
+
+    // The fields as a document, and the document into the fields.
+    ParGenDocument fieldsToDocument() const;
+    void documentToFields(const ParGenDocument& doc);
+    int baudRateIndex(const QString& text) const;
+    // True when the fields pass the checks; otherwise the first failure is shown.
+    bool validate();
+
+    // "." in a DNS byte field: moves to the next one; true when consumed.
+    bool moveToNextDnsFieldOnDot(QLineEdit* field, const QString& text);
 
     // Builders of the controls.
-    QLineEdit* addEdit(QWidget* parent, const char* name, int left, int top, int width);
+    QLineEdit* addField(QWidget* parent, const char* name, int left, int top, int width);
     // Four byte fields named <prefix>1 to 4 with the "." labels between them.
-    void addAddress(QWidget* parent, const char* prefix, int top, QLineEdit* (&fields)[4], QLabel* (&dots)[3]);
-    QCheckBox* addCheck(QWidget* parent, const char* name, int left, int top, int width);
+    void addAddressFields(QWidget* parent, const char* prefix, int top, QLineEdit* (&fields)[4], QLabel* (&dots)[3]);
+    QCheckBox* addCheckBox(QWidget* parent, const char* name, int left, int top, int width);
 
-    CollapsibleGroup* CPG;
-    CollapsibleSection* CP_Ethernet_Connection;
-    CollapsibleSection* CP_IOLink_Slave;
-    CollapsibleSection* CP_EtherNetIP;
+    AppContext& m_ctx;
 
-    QLabel* L_EthConn_Device_Name;
-    QLineEdit* E_EthConn_Device_Name;
-    QCheckBox* CB_EthConn_En_DHCP_Cable;
-    QCheckBox* CB_EthConn_En_DHCP_WiFi;
-    QCheckBox* CB_EthConn_Enable_DNS;
-    QLabel* L_EthConn_Primary_DNS;
-    QLineEdit* E_EthConn_Pri_DNS[4];
-    QLabel* L_EthConn_Pri_DNS_Dot[3];
-    QLabel* L_EthConn_Secondary_DNS;
-    QLineEdit* E_EthConn_Sec_DNS[4];
-    QLabel* L_EthConn_Sec_DNS_Dot[3];
+    CollapsibleGroup* m_sectionGroup;
+    CollapsibleSection* m_ethernetSection;
+    CollapsibleSection* m_ioLinkSection;
+    CollapsibleSection* m_etherNetIpSection;
 
-    QLabel* L_IOLink_Slave_Baudrate;
-    QComboBox* CB_IOLink_Slave_Baudrate;
+    QLabel* m_deviceNameLabel;
+    QLineEdit* m_deviceNameField;
+    QCheckBox* m_cableDhcpCheck;
+    QCheckBox* m_wifiDhcpCheck;
+    QCheckBox* m_dnsCheck;
+    QLabel* m_primaryDnsLabel;
+    QLineEdit* m_primaryDnsFields[4];
+    QLabel* m_primaryDnsDots[3];
+    QLabel* m_secondaryDnsLabel;
+    QLineEdit* m_secondaryDnsFields[4];
+    QLabel* m_secondaryDnsDots[3];
 
-    QLabel* L_EtherNetIP_IP;
-    QLineEdit* E_EtherNetIP_IP[4];
-    QLabel* L_EtherNetIP_IP_Dot[3];
-    QLabel* L_EtherNetIP_SM;
-    QLineEdit* E_EtherNetIP_SM[4];
-    QLabel* L_EtherNetIP_SM_Dot[3];
-    QCheckBox* CB_EtherNetIP_GAT;
-    QLineEdit* E_EtherNetIP_GAT[4];
-    QLabel* L_EtherNetIP_GAT_Dot[3];
-    QLabel* L_EtherNetIP_TunnelPort;
-    QLineEdit* E_EtherNetIP_TunnelPort;
-    QLabel* L_EtherNetIP_NByte_In;
-    QLineEdit* E_EtherNetIP_NByte_In;
-    QLabel* L_EtherNetIP_NByte_Out;
-    QLineEdit* E_EtherNetIP_NByte_Out;
+    QLabel* m_baudRateLabel;
+    QComboBox* m_baudRateCombo;
 
-    ImageButton* Btn_OK;
-    ImageButton* Btn_Cancel;
+    QLabel* m_ipLabel;
+    QLineEdit* m_ipFields[4];
+    QLabel* m_ipDots[3];
+    QLabel* m_maskLabel;
+    QLineEdit* m_maskFields[4];
+    QLabel* m_maskDots[3];
+    QCheckBox* m_gatewayCheck;
+    QLineEdit* m_gatewayFields[4];
+    QLabel* m_gatewayDots[3];
+    QLabel* m_tunnelPortLabel;
+    QLineEdit* m_tunnelPortField;
+    QLabel* m_inputBytesLabel;
+    QLineEdit* m_inputBytesField;
+    QLabel* m_outputBytesLabel;
+    QLineEdit* m_outputBytesField;
+
+    ImageButton* m_okButton;
+    ImageButton* m_cancelButton;
 
     // The document editProject has just read, used by the showing that follows.
-    std::optional<ParGenDocument> loaded_;
-    bool centred_ = false;
+    std::optional<ParGenDocument> m_loadedDocument;
+    bool m_centred = false;
 };

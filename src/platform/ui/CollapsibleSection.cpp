@@ -21,27 +21,27 @@ SectionHeader::SectionHeader(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Header"));
     setCursor(Qt::PointingHandCursor);
-    caption_ = Look::addLabel(this, "Caption", kCaptionLeft, 0, true);
-    QFont f = caption_->font();
+    m_caption = Look::addLabel(this, "Caption", kCaptionLeft, 0, true);
+    QFont f = m_caption->font();
     f.setPixelSize(kCaptionPixels);
-    caption_->setFont(f);
+    m_caption->setFont(f);
 }
 
 void SectionHeader::setCaption(const QString& text)
 {
-    caption_->setText(text);
-    caption_->adjustSize();
-    caption_->move(kCaptionLeft, (CollapsibleGroup::kHeaderHeight - caption_->height()) / 2);
+    m_caption->setText(text);
+    m_caption->adjustSize();
+    m_caption->move(kCaptionLeft, (CollapsibleGroup::kHeaderHeight - m_caption->height()) / 2);
 }
 
 QString SectionHeader::caption() const
 {
-    return caption_->text();
+    return m_caption->text();
 }
 
 void SectionHeader::setExpanded(bool expanded)
 {
-    expanded_ = expanded;
+    m_expanded = expanded;
     update();
 }
 
@@ -62,7 +62,7 @@ void SectionHeader::paintEvent(QPaintEvent*)
     const qreal cy = height() / 2.0;
     const qreal x = kArrowLeft;
     QPolygonF arrow;
-    if (expanded_)
+    if (m_expanded)
         arrow << QPointF(x, cy - 3) << QPointF(x + 10, cy - 3) << QPointF(x + 5, cy + 3);
     else
         arrow << QPointF(x + 2, cy - 5) << QPointF(x + 8, cy) << QPointF(x + 2, cy + 5);
@@ -70,54 +70,59 @@ void SectionHeader::paintEvent(QPaintEvent*)
 }
 
 CollapsibleSection::CollapsibleSection(CollapsibleGroup* group, const char* name)
-    : QWidget(group->widget()), sectionHeight_(CollapsibleGroup::kHeaderHeight)
+    : QWidget(group->widget()), m_sectionHeight(CollapsibleGroup::kHeaderHeight)
 {
     setObjectName(QLatin1String(name));
-    header_ = new SectionHeader(this);
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("Client"));
-    connect(header_, &SectionHeader::clicked, this, [this] { setExpanded(!expanded_); });
-    place();
+    m_header = new SectionHeader(this);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("Client"));
+    connect(m_header, &SectionHeader::clicked, this, &CollapsibleSection::toggleExpanded);
+    placeHeaderAndClient();
 }
 
 void CollapsibleSection::setCaption(const QString& text)
 {
-    header_->setCaption(text);
+    m_header->setCaption(text);
 }
 
 QString CollapsibleSection::caption() const
 {
-    return header_->caption();
+    return m_header->caption();
 }
 
 void CollapsibleSection::setSectionHeight(int h)
 {
-    sectionHeight_ = qMax(h, CollapsibleGroup::kHeaderHeight);
-    place();
+    m_sectionHeight = qMax(h, CollapsibleGroup::kHeaderHeight);
+    placeHeaderAndClient();
     Q_EMIT layoutChanged();
 }
 
 int CollapsibleSection::shownHeight() const
 {
-    return expanded_ ? sectionHeight_ : CollapsibleGroup::kHeaderHeight;
+    return m_expanded ? m_sectionHeight : CollapsibleGroup::kHeaderHeight;
 }
 
 void CollapsibleSection::setExpanded(bool expanded)
 {
-    if (expanded == expanded_)
+    if (expanded == m_expanded)
         return;
-    expanded_ = expanded;
-    header_->setExpanded(expanded);
-    place();
+    m_expanded = expanded;
+    m_header->setExpanded(expanded);
+    placeHeaderAndClient();
     Q_EMIT layoutChanged();
 }
 
-void CollapsibleSection::place()
+void CollapsibleSection::toggleExpanded()
+{
+    setExpanded(!m_expanded);
+}
+
+void CollapsibleSection::placeHeaderAndClient()
 {
     const int w = width();
-    header_->setGeometry(0, 0, w, CollapsibleGroup::kHeaderHeight);
-    client_->setGeometry(0, CollapsibleGroup::kHeaderHeight, w, sectionHeight_ - CollapsibleGroup::kHeaderHeight);
-    client_->setVisible(expanded_);
+    m_header->setGeometry(0, 0, w, CollapsibleGroup::kHeaderHeight);
+    m_client->setGeometry(0, CollapsibleGroup::kHeaderHeight, w, m_sectionHeight - CollapsibleGroup::kHeaderHeight);
+    m_client->setVisible(m_expanded);
     resize(w, shownHeight());
 }
 
@@ -130,13 +135,13 @@ CollapsibleGroup::CollapsibleGroup(QWidget* parent, const char* name) : QScrollA
     // The content follows the viewport's width; its minimum height is the
     // stack of sections, so the scroll bar appears when they do not fit.
     setWidgetResizable(true);
-    content_ = new QWidget;
-    content_->setObjectName(QStringLiteral("Content"));
-    setWidget(content_);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("Content"));
+    setWidget(m_content);
     // The window's own background shows through (setWidget turns filling on).
-    content_->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    content_->installEventFilter(this);
+    m_content->installEventFilter(this);
     verticalScrollBar()->setSingleStep(kLineStep);
     // The view follows the thumb while it is dragged.
     verticalScrollBar()->setTracking(true);
@@ -145,7 +150,7 @@ CollapsibleGroup::CollapsibleGroup(QWidget* parent, const char* name) : QScrollA
 CollapsibleSection* CollapsibleGroup::addSection(const char* name)
 {
     auto* s = new CollapsibleSection(this, name);
-    sections_ << s;
+    m_sections << s;
     connect(s, &CollapsibleSection::layoutChanged, this, &CollapsibleGroup::arrange);
     arrange();
     return s;
@@ -154,18 +159,18 @@ CollapsibleSection* CollapsibleGroup::addSection(const char* name)
 void CollapsibleGroup::setOrder(const QList<CollapsibleSection*>& first)
 {
     QList<CollapsibleSection*> order = first;
-    for (CollapsibleSection* s : sections_)
+    for (CollapsibleSection* s : m_sections)
         if (!order.contains(s))
             order << s;
-    sections_ = order;
+    m_sections = order;
     arrange();
 }
 
 void CollapsibleGroup::arrange()
 {
     int top = 0;
-    const int w = content_->width();
-    for (CollapsibleSection* s : sections_) {
+    const int w = m_content->width();
+    for (CollapsibleSection* s : m_sections) {
         if (s->isHidden())
             continue;
         s->setGeometry(0, top, w, s->shownHeight());
@@ -173,7 +178,7 @@ void CollapsibleGroup::arrange()
         s->header()->resize(w, kHeaderHeight);
         top += s->shownHeight();
     }
-    content_->setMinimumHeight(top);
+    m_content->setMinimumHeight(top);
 }
 
 void CollapsibleGroup::scrollLine(bool up)
@@ -184,7 +189,7 @@ void CollapsibleGroup::scrollLine(bool up)
 
 bool CollapsibleGroup::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == content_ && e->type() == QEvent::Resize)
+    if (watched == m_content && e->type() == QEvent::Resize)
         arrange();
     return QScrollArea::eventFilter(watched, e);
 }

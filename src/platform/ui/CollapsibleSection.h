@@ -26,8 +26,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    QLabel* caption_;
-    bool expanded_ = true;
+    QLabel* m_caption;
+    bool m_expanded = true;
 };
 
 // One section of a CollapsibleGroup: a header band and a client area where
@@ -41,28 +41,32 @@ public:
     void setCaption(const QString& text);
     QString caption() const;
     // The controls' parent; positions are relative to it.
-    QWidget* client() const { return client_; }
-    SectionHeader* header() const { return header_; }
+    QWidget* client() const { return m_client; }
+    SectionHeader* header() const { return m_header; }
 
     // Height when expanded, header included.
     void setSectionHeight(int h);
-    int sectionHeight() const { return sectionHeight_; }
+    int sectionHeight() const { return m_sectionHeight; }
     // Height it takes in the group now.
     int shownHeight() const;
 
-    bool isExpanded() const { return expanded_; }
+    bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
 
 Q_SIGNALS:
     void layoutChanged();
 
-private:
-    void place();
+private Q_SLOTS:
+    void toggleExpanded();
 
-    SectionHeader* header_;
-    QWidget* client_;
-    int sectionHeight_;
-    bool expanded_ = true;
+private:
+    // The header on top, the client below it, shown only while expanded.
+    void placeHeaderAndClient();
+
+    SectionHeader* m_header;
+    QWidget* m_client;
+    int m_sectionHeight;
+    bool m_expanded = true;
 };
 
 // A vertically scrolling group of collapsible sections stacked in their
@@ -78,7 +82,7 @@ public:
     explicit CollapsibleGroup(QWidget* parent, const char* name);
 
     CollapsibleSection* addSection(const char* name);
-    const QList<CollapsibleSection*>& sections() const { return sections_; }
+    const QList<CollapsibleSection*>& sections() const { return m_sections; }
     int headerHeight() const { return kHeaderHeight; }
 
     // Puts these sections first, in this order; the others follow.
@@ -93,6 +97,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QWidget* content_;
-    QList<CollapsibleSection*> sections_;
+    QWidget* m_content;
+    QList<CollapsibleSection*> m_sections;
 };

@@ -1,7 +1,5 @@
 #include "gui/comm/CommunicationDialog.h"
 #include "core/comm/ParGenDocument.h"
-#include "core/Conversions.h"
-#include "core/strings/StringTable.h"
 #include "platform/ui/CollapsibleSection.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
@@ -20,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -72,51 +69,47 @@ class FileSizeLimit {
 public:
     FileSizeLimit()
     {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old_;
+        getrlimit(RLIMIT_FSIZE, &m_oldLimit);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_oldLimit;
         small.rlim_cur = 16;
         setrlimit(RLIMIT_FSIZE, &small);
     }
     ~FileSizeLimit()
     {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
+        setrlimit(RLIMIT_FSIZE, &m_oldLimit);
+        std::signal(SIGXFSZ, m_oldHandler);
     }
 
 private:
-    rlimit old_ {};
-    void (*oldHandler_)(int) = nullptr;
+    rlimit m_oldLimit {};
+    void (*m_oldHandler)(int) = nullptr;
 };
 
 class CommunicationDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        project_ = dir_.makeProject(QStringLiteral("P"));
-        w_ = std::make_unique<CommunicationDialog>();
-    }
+    QString parGenFile() const { return m_dir.ctx().project.parGenFile(); }
 
     template<class T> T* find(const char* name) const
     {
-        T* c = w_->findChild<T*>(QLatin1String(name));
+        T* c = m_window.findChild<T*>(QLatin1String(name));
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
-    QLineEdit* edit(const char* name) const { return Find<QLineEdit>(name); }
-    QCheckBox* check(const char* name) const { return Find<QCheckBox>(name); }
-    QComboBox* baud() const { return Find<QComboBox>("CB_IOLink_Slave_Baudrate"); }
+    QLineEdit* edit(const char* name) const { return find<QLineEdit>(name); }
+    QCheckBox* check(const char* name) const { return find<QCheckBox>(name); }
+    QComboBox* baud() const { return find<QComboBox>("CB_IOLink_Slave_Baudrate"); }
 
-    void writeFile(const QByteArray& bytes) const { dir_.write(QStringLiteral("PROJECTS/P/ParGen.xml"), bytes); }
-    QByteArray fileBytes() const { return dir_.read(QStringLiteral("PROJECTS/P/ParGen.xml")); }
-    bool fileExists() const { return QFile::exists(ParGenFile); }
+    void writeFile(const QByteArray& bytes) const { m_dir.write(QStringLiteral("PROJECTS/P/ParGen.xml"), bytes); }
+    QByteArray fileBytes() const { return m_dir.read(QStringLiteral("PROJECTS/P/ParGen.xml")); }
+    bool fileExists() const { return QFile::exists(parGenFile()); }
 
-    void show() const
+    void show()
     {
-        w_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w_.get()));
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
-    void click(const char* button) const { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+    void click(const char* button) const { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
     // A click on the box of a check box, as the user makes it.
     void toggle(const char* name) const
     {
@@ -133,13 +126,13 @@ protected:
     void typeIntoFocus(const QString& text) const
     {
         for (QChar c : text)
-            QTest::keyClick(w_->focusWidget(), c.toLatin1());
+            QTest::keyClick(m_window.focusWidget(), c.toLatin1());
     }
 
-    TempExeDir dir_;
-    ScopedScriptedDialogs dlg_;
-    QString project_;
-    std::unique_ptr<CommunicationDialog> w_;
+    TempExeDir m_dir;
+    ScopedScriptedDialogs m_dialogs;
+    QString m_project = m_dir.makeProject(QStringLiteral("P"));
+    CommunicationDialog m_window {m_dir.ctx()};
 };
 
 TEST_F(CommunicationDialogTest, ProjectWithoutFileShowsTheDefaults)
@@ -163,7 +156,7 @@ TEST_F(CommunicationDialogTest, ProjectWithoutFileShowsTheDefaults)
     EXPECT_EQ(edit("E_EtherNetIP_NByte_Out")->text(), QStringLiteral("496"));
     EXPECT_EQ(edit("E_EtherNetIP_TunnelPort")->text(), QStringLiteral("44818"));
     EXPECT_FALSE(edit("E_EtherNetIP_TunnelPort")->isEnabled());
-    EXPECT_TRUE(dlg_->shown.isEmpty());
+    EXPECT_TRUE(m_dialogs->shown.isEmpty());
 
     // Whatever the list showed before, the next showing starts at COM1.
     baud()->setCurrentIndex(2);
@@ -173,7 +166,7 @@ TEST_F(CommunicationDialogTest, ProjectWithoutFileShowsTheDefaults)
 
     // OK without changes writes the default document.
     click("Btn_OK");
-    EXPECT_FALSE(w_->isVisible());
+    EXPECT_FALSE(m_window.isVisible());
     EXPECT_EQ(fileBytes(), composeParGen(ParGenDocument::defaults()));
 }
 
@@ -189,7 +182,7 @@ TEST_F(CommunicationDialogTest, StoredValuesShownAndWrittenBackAsTheyAre)
     EXPECT_EQ(baud()->currentText(), QStringLiteral("COM2"));
     EXPECT_EQ(edit("E_EtherNetIP_IP3")->text(), QStringLiteral("010"));
     click("Btn_OK");
-    ASSERT_TRUE(dlg_->shown.isEmpty()) << dlg_->lastText().toStdString();
+    ASSERT_TRUE(m_dialogs->shown.isEmpty()) << m_dialogs->lastText().toStdString();
 
     // DNS and gateway are off: their odd bytes pass and are kept; the hidden
     // Wi-Fi flag is carried through.
@@ -212,14 +205,14 @@ TEST_F(CommunicationDialogTest, DeviceNameLimitIsOnTypingOnly)
     ASSERT_GT(longName.size(), 31);
     ParGenDocument stored = ParGenDocument::defaults();
     stored[Eth_Conn_Device_Name] = longName;
-    writeParGen(ParGenFile, stored);
+    writeParGen(parGenFile(), stored);
     const QByteArray before = fileBytes();
 
     show();
     QLineEdit* name = edit("E_EthConn_Device_Name");
     EXPECT_EQ(name->text(), longName);
     click("Btn_OK");
-    EXPECT_FALSE(w_->isVisible());
+    EXPECT_FALSE(m_window.isVisible());
     EXPECT_EQ(fileBytes(), before);
 
     show();
@@ -238,7 +231,7 @@ TEST_F(CommunicationDialogTest, DeviceNameLimitIsOnTypingOnly)
 
     // A short stored name: typing stops at 31 characters.
     click("Btn_Cancel");
-    QFile::remove(ParGenFile);
+    QFile::remove(parGenFile());
     show();
     type("E_EthConn_Device_Name", QString(40, QLatin1Char('a')));
     EXPECT_EQ(name->text(), QString(31, QLatin1Char('a')));
@@ -255,68 +248,74 @@ TEST_F(CommunicationDialogTest, ChecksReportOnlyTheFirstFailureInOrder)
         edit(c.field)->setText(QStringLiteral("x"));
     for (int i = 0; i < 22; ++i) {
         click("Btn_OK");
-        ASSERT_EQ(dlg_->shown.size(), i + 1) << kChecks[i].field;
-        EXPECT_EQ(dlg_->shown.last().kind, QStringLiteral("error"));
-        EXPECT_EQ(dlg_->shown.last().text, QString::fromUtf8(kChecks[i].message));
-        EXPECT_TRUE(w_->isVisible());
+        ASSERT_EQ(m_dialogs->shown.size(), i + 1) << kChecks[i].field;
+        EXPECT_EQ(m_dialogs->shown.last().kind, QStringLiteral("error"));
+        EXPECT_EQ(m_dialogs->shown.last().text, QString::fromUtf8(kChecks[i].message));
+        EXPECT_TRUE(m_window.isVisible());
         EXPECT_FALSE(fileExists());
         // Nothing else changes: the entries stay as typed.
         EXPECT_EQ(edit(kChecks[i].field)->text(), QStringLiteral("x"));
         edit(kChecks[i].field)->setText(QStringLiteral("0"));
     }
     click("Btn_OK");
-    EXPECT_EQ(dlg_->shown.size(), 22);
-    EXPECT_FALSE(w_->isVisible());
+    EXPECT_EQ(m_dialogs->shown.size(), 22);
+    EXPECT_FALSE(m_window.isVisible());
     EXPECT_TRUE(fileExists());
 }
 
 TEST_F(CommunicationDialogTest, RangesAndConditionsThroughTheFields)
 {
+    // An accepted entry changes no box, so the file holds the defaults with
+    // the typed text in its key.
     struct Case {
         const char* field;
+        ParGenKey key;
         const char* text;
         const char* toggle;   // check box clicked first, or nullptr
         const char* message;  // nullptr: accepted and written
     };
     const Case cases[] = {
-        {"E_EthConn_Pri_DNS_IP1", "300", nullptr, nullptr},
-        {"E_EthConn_Pri_DNS_IP1", "", nullptr, nullptr},
-        {"E_EthConn_Pri_DNS_IP1", "300", "CB_EthConn_Enable_DNS", kChecks[0].message},
-        {"E_EthConn_Pri_DNS_IP1", "", "CB_EthConn_Enable_DNS", kChecks[0].message},
-        {"E_EtherNetIP_GAT3", "abc", nullptr, nullptr},
-        {"E_EtherNetIP_GAT3", "256", "CB_EtherNetIP_GAT", kChecks[18].message},
-        {"E_EtherNetIP_IP1", "256", "CB_EthConn_En_DHCP_Cable", kChecks[8].message},
-        {"E_EtherNetIP_IP2", "1.2", nullptr, kChecks[9].message},
-        {"E_EtherNetIP_NByte_In", "496", nullptr, nullptr},
-        {"E_EtherNetIP_NByte_In", "0", nullptr, nullptr},
-        {"E_EtherNetIP_NByte_In", "497", nullptr, kChecks[20].message},
-        {"E_EtherNetIP_NByte_In", "-1", nullptr, kChecks[20].message},
-        {"E_EtherNetIP_NByte_In", "", nullptr, kChecks[20].message},
-        {"E_EtherNetIP_NByte_In", "many", nullptr, kChecks[20].message},
-        {"E_EtherNetIP_NByte_Out", "497", nullptr, kChecks[21].message},
-        {"E_EthConn_Device_Name", "", nullptr, nullptr},
-        {"E_EthConn_Device_Name", "a b  c", nullptr, nullptr},
+        {"E_EthConn_Pri_DNS_IP1", Eth_Conn_Primary_DNS1, "300", nullptr, nullptr},
+        {"E_EthConn_Pri_DNS_IP1", Eth_Conn_Primary_DNS1, "", nullptr, nullptr},
+        {"E_EthConn_Pri_DNS_IP1", Eth_Conn_Primary_DNS1, "300", "CB_EthConn_Enable_DNS", kChecks[0].message},
+        {"E_EthConn_Pri_DNS_IP1", Eth_Conn_Primary_DNS1, "", "CB_EthConn_Enable_DNS", kChecks[0].message},
+        {"E_EtherNetIP_GAT3", EtherNetIP_GAT3, "abc", nullptr, nullptr},
+        {"E_EtherNetIP_GAT3", EtherNetIP_GAT3, "256", "CB_EtherNetIP_GAT", kChecks[18].message},
+        {"E_EtherNetIP_IP1", EtherNetIP_IP1, "256", "CB_EthConn_En_DHCP_Cable", kChecks[8].message},
+        {"E_EtherNetIP_IP2", EtherNetIP_IP2, "1.2", nullptr, kChecks[9].message},
+        {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "496", nullptr, nullptr},
+        {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "0", nullptr, nullptr},
+        {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "497", nullptr, kChecks[20].message},
+        {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "-1", nullptr, kChecks[20].message},
+        {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "", nullptr, kChecks[20].message},
+        {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "many", nullptr, kChecks[20].message},
+        {"E_EtherNetIP_NByte_Out", EtherNetIP_NB_Output, "497", nullptr, kChecks[21].message},
+        {"E_EthConn_Device_Name", Eth_Conn_Device_Name, "", nullptr, nullptr},
+        {"E_EthConn_Device_Name", Eth_Conn_Device_Name, "a b  c", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = '" + c.text + "'");
-        QFile::remove(ParGenFile);
-        dlg_->shown.clear();
+        QFile::remove(parGenFile());
+        m_dialogs->shown.clear();
         show();
         if (c.toggle)
             toggle(c.toggle);
         type(c.field, QString::fromUtf8(c.text));
         click("Btn_OK");
         if (c.message) {
-            ASSERT_EQ(dlg_->texts(), QStringList {QString::fromUtf8(c.message)});
-            EXPECT_TRUE(w_->isVisible());
+            ASSERT_EQ(m_dialogs->texts(), QStringList {QString::fromUtf8(c.message)});
+            EXPECT_TRUE(m_window.isVisible());
             EXPECT_FALSE(fileExists());
             click("Btn_Cancel");
         } else {
-            EXPECT_TRUE(dlg_->shown.isEmpty()) << dlg_->lastText().toStdString();
-            EXPECT_FALSE(w_->isVisible());
-            EXPECT_EQ(w_->fieldsToDocument().values, readParGen(ParGenFile).values);
+            EXPECT_TRUE(m_dialogs->shown.isEmpty()) << m_dialogs->lastText().toStdString();
+            EXPECT_FALSE(m_window.isVisible());
+            ASSERT_EQ(c.toggle, nullptr);
+            ParGenDocument written = ParGenDocument::defaults();
+            written[c.key] = QString::fromUtf8(c.text);
+            EXPECT_EQ(readParGen(parGenFile()).values, written.values);
         }
-        EXPECT_FALSE(w_->isVisible());
+        EXPECT_FALSE(m_window.isVisible());
     }
 }
 
@@ -363,7 +362,7 @@ TEST_F(CommunicationDialogTest, DotMovesThroughTheDnsFieldsAndStopsAtTheLast)
     const QStringList expected = {"1", "2", "3", "4", "5", "6", "7", "89"};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(edit(kDnsFields[i])->text(), expected[i]) << kDnsFields[i];
-    EXPECT_EQ(w_->focusWidget(), edit(kDnsFields[7]));
+    EXPECT_EQ(m_window.focusWidget(), edit(kDnsFields[7]));
 
     // Elsewhere the dot is plain text.
     type("E_EtherNetIP_IP1", QStringLiteral("10.1"));
@@ -374,7 +373,7 @@ TEST_F(CommunicationDialogTest, CancelAndCloseBoxWriteNothingAndTheNextShowingRe
 {
     ParGenDocument stored = ParGenDocument::defaults();
     stored[Eth_Conn_Device_Name] = QStringLiteral("stored");
-    writeParGen(ParGenFile, stored);
+    writeParGen(parGenFile(), stored);
     const QByteArray before = fileBytes();
 
     show();
@@ -382,8 +381,8 @@ TEST_F(CommunicationDialogTest, CancelAndCloseBoxWriteNothingAndTheNextShowingRe
     type("E_EtherNetIP_IP4", QStringLiteral("77"));
     baud()->setCurrentIndex(1);
     click("Btn_Cancel");
-    EXPECT_FALSE(w_->isVisible());
-    EXPECT_EQ(w_->result(), QDialog::Rejected);
+    EXPECT_FALSE(m_window.isVisible());
+    EXPECT_EQ(m_window.result(), QDialog::Rejected);
     EXPECT_EQ(fileBytes(), before);
 
     show();
@@ -392,15 +391,15 @@ TEST_F(CommunicationDialogTest, CancelAndCloseBoxWriteNothingAndTheNextShowingRe
     EXPECT_EQ(baud()->currentText(), QStringLiteral("COM1"));
 
     type("E_EthConn_Device_Name", QStringLiteral("edited"));
-    w_->close();
-    EXPECT_FALSE(w_->isVisible());
+    m_window.close();
+    EXPECT_FALSE(m_window.isVisible());
     EXPECT_EQ(fileBytes(), before);
-    EXPECT_TRUE(dlg_->shown.isEmpty());
+    EXPECT_TRUE(m_dialogs->shown.isEmpty());
 }
 
 TEST_F(CommunicationDialogTest, FailedSaveKeepsTheWindowOpenAndTheOldFile)
 {
-    writeParGen(ParGenFile, ParGenDocument::defaults());
+    writeParGen(parGenFile(), ParGenDocument::defaults());
     const QByteArray before = fileBytes();
     show();
     type("E_EthConn_Device_Name", QStringLiteral("new name"));
@@ -408,36 +407,37 @@ TEST_F(CommunicationDialogTest, FailedSaveKeepsTheWindowOpenAndTheOldFile)
         FileSizeLimit limit;
         click("Btn_OK");
     }
-    ASSERT_EQ(dlg_->shown.size(), 1);
-    EXPECT_EQ(dlg_->shown[0].kind, QStringLiteral("error"));
-    EXPECT_TRUE(dlg_->shown[0].text.startsWith(ParGenFile + QStringLiteral(": "))) << dlg_->lastText().toStdString();
-    EXPECT_TRUE(w_->isVisible());
+    ASSERT_EQ(m_dialogs->shown.size(), 1);
+    EXPECT_EQ(m_dialogs->shown[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(m_dialogs->shown[0].text.startsWith(parGenFile() + QStringLiteral(": ")))
+        << m_dialogs->lastText().toStdString();
+    EXPECT_TRUE(m_window.isVisible());
     EXPECT_EQ(edit("E_EthConn_Device_Name")->text(), QStringLiteral("new name"));
     EXPECT_EQ(fileBytes(), before);
-    EXPECT_EQ(QDir(project_).entryList(QDir::Files), QStringList {QStringLiteral("ParGen.xml")});
+    EXPECT_EQ(QDir(m_project).entryList(QDir::Files), QStringList {QStringLiteral("ParGen.xml")});
 
     // The project folder gone: the same, and OK works again once it is back.
-    QDir(project_).removeRecursively();
+    QDir(m_project).removeRecursively();
     click("Btn_OK");
-    EXPECT_EQ(dlg_->shown.size(), 2);
-    EXPECT_TRUE(w_->isVisible());
-    QDir().mkpath(project_);
+    EXPECT_EQ(m_dialogs->shown.size(), 2);
+    EXPECT_TRUE(m_window.isVisible());
+    QDir().mkpath(m_project);
     click("Btn_OK");
-    EXPECT_EQ(dlg_->shown.size(), 2);
-    EXPECT_FALSE(w_->isVisible());
-    EXPECT_EQ(readParGen(ParGenFile)[Eth_Conn_Device_Name], QStringLiteral("new name"));
+    EXPECT_EQ(m_dialogs->shown.size(), 2);
+    EXPECT_FALSE(m_window.isVisible());
+    EXPECT_EQ(readParGen(parGenFile())[Eth_Conn_Device_Name], QStringLiteral("new name"));
 }
 
 TEST_F(CommunicationDialogTest, MalformedFileIsReportedAndTheWindowNotShown)
 {
     const QByteArray bad = "<Par_Gen><EtherNetIP_IP1>10</EtherNetIP_IP1>\n<Eth_Conn_Device_Name>";
     writeFile(bad);
-    EXPECT_EQ(w_->editProject(), QDialog::Rejected);
-    EXPECT_FALSE(w_->isVisible());
-    ASSERT_EQ(dlg_->shown.size(), 1);
-    EXPECT_EQ(dlg_->shown[0].kind, QStringLiteral("error"));
-    EXPECT_TRUE(dlg_->shown[0].text.startsWith(ParGenFile + QStringLiteral(": line 2: ")))
-        << dlg_->lastText().toStdString();
+    EXPECT_EQ(m_window.editProject(), QDialog::Rejected);
+    EXPECT_FALSE(m_window.isVisible());
+    ASSERT_EQ(m_dialogs->shown.size(), 1);
+    EXPECT_EQ(m_dialogs->shown[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(m_dialogs->shown[0].text.startsWith(parGenFile() + QStringLiteral(": line 2: ")))
+        << m_dialogs->lastText().toStdString();
     EXPECT_EQ(fileBytes(), bad);
 }
 
@@ -445,33 +445,37 @@ TEST_F(CommunicationDialogTest, ExecuteShowsModallyAndOkWrites)
 {
     writeFile("<Par_Gen><EtherNetIP_IP4>9</EtherNetIP_IP4></Par_Gen>");
     bool seen = false;
-    QTimer::singleShot(0, w_.get(), [this, &seen] {
-        seen = w_->isVisible() && edit("E_EtherNetIP_IP4")->text() == QStringLiteral("9");
+    QTimer::singleShot(0, &m_window, [this, &seen] {
+        seen = m_window.isVisible() && edit("E_EtherNetIP_IP4")->text() == QStringLiteral("9");
         type("E_EtherNetIP_IP4", QStringLiteral("12"));
         click("Btn_OK");
     });
     // Never hang: give up on the window after a generous while.
-    QTimer::singleShot(20000, w_.get(), &QDialog::reject);
-    EXPECT_EQ(w_->editProject(), QDialog::Accepted);
+    QTimer::singleShot(20000, &m_window, &QDialog::reject);
+    EXPECT_EQ(m_window.editProject(), QDialog::Accepted);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(readParGen(ParGenFile)[EtherNetIP_IP4], QStringLiteral("12"));
+    EXPECT_EQ(readParGen(parGenFile())[EtherNetIP_IP4], QStringLiteral("12"));
 }
 
 TEST_F(CommunicationDialogTest, WheelScrollsTheSectionsBySystemLines)
 {
     // Short enough to scroll, tall enough to show the baud-rate list.
-    w_->resize(CommunicationDialog::kClientWidth, 380);
+    m_window.resize(CommunicationDialog::kClientWidth, 380);
     show();
-    auto* group = Find<CollapsibleGroup>("CPG");
+    auto* group = find<CollapsibleGroup>("CPG");
     QScrollBar* bar = group->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 10 * CollapsibleGroup::kLineStep);
     const int before = QApplication::wheelScrollLines();
-    const auto wheel = [](QWidget* target, int delta) {
+    // A turn of the wheel sent to a control with the pointer at a global
+    // position; true when some widget took the event.
+    const auto wheelAt = [](QWidget* target, int delta, const QPointF& global) {
         const QPointF pos(target->width() / 2.0, target->height() / 2.0);
-        QWheelEvent ev(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                       Qt::NoScrollPhase, false);
+        QWheelEvent ev(pos, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &ev);
         return ev.isAccepted();
+    };
+    const auto wheel = [&wheelAt](QWidget* target, int delta) {
+        return wheelAt(target, delta, target->mapToGlobal(QPointF(target->width() / 2.0, target->height() / 2.0)));
     };
 
     QApplication::setWheelScrollLines(3);
@@ -487,41 +491,48 @@ TEST_F(CommunicationDialogTest, WheelScrollsTheSectionsBySystemLines)
     QApplication::setWheelScrollLines(1);
     EXPECT_TRUE(wheel(group->viewport(), 120));
     EXPECT_EQ(bar->value(), 2 * CollapsibleGroup::kLineStep);
-    QApplication::setWheelScrollLines(before);
 
-    // A setting below one line scrolls nothing; outside the group the event
-    // is not the window's.
+    // A setting below one line scrolls nothing (the application object
+    // cannot be given one, hence the direct calls).
     const QPoint inside = group->viewport()->mapToGlobal(QPoint(5, 5));
-    EXPECT_TRUE(w_->scrollByWheel(-120, inside, 0));
-    EXPECT_TRUE(w_->scrollByWheel(-120, inside, -1));
+    EXPECT_TRUE(m_window.scrollByWheel(-120, inside, 0));
+    EXPECT_TRUE(m_window.scrollByWheel(-120, inside, -1));
     EXPECT_EQ(bar->value(), 2 * CollapsibleGroup::kLineStep);
-    QPushButton* ok = Find<QPushButton>("Btn_OK");
-    EXPECT_FALSE(w_->scrollByWheel(-120, ok->mapToGlobal(QPoint(5, 5)), 3));
+
+    // With the pointer outside the group the event is not the window's: the
+    // list it was sent to takes it and the group stays where it is.
+    QApplication::setWheelScrollLines(3);
+    const QPoint overOk = find<QPushButton>("Btn_OK")->mapToGlobal(QPoint(5, 5));
+    wheelAt(baud(), -120, overOk);
     EXPECT_EQ(bar->value(), 2 * CollapsibleGroup::kLineStep);
-    EXPECT_TRUE(w_->scrollByWheel(-120, inside, 2));
+    EXPECT_EQ(baud()->currentIndex(), 1);
+
+    QApplication::setWheelScrollLines(2);
+    EXPECT_TRUE(wheel(group->viewport(), -120));
     EXPECT_EQ(bar->value(), 4 * CollapsibleGroup::kLineStep);
+    QApplication::setWheelScrollLines(before);
 }
 
 TEST_F(CommunicationDialogTest, WidthStaysFixedHeightFollows)
 {
     show();
-    EXPECT_EQ(w_->width(), CommunicationDialog::kClientWidth);
-    EXPECT_EQ(w_->height(), CommunicationDialog::kClientHeight);
-    w_->resize(600, 500);
-    EXPECT_EQ(w_->width(), CommunicationDialog::kClientWidth);
-    EXPECT_EQ(w_->height(), 500);
-    w_->resize(300, 650);
-    EXPECT_EQ(w_->width(), CommunicationDialog::kClientWidth);
-    EXPECT_EQ(w_->height(), 650);
+    EXPECT_EQ(m_window.width(), CommunicationDialog::kClientWidth);
+    EXPECT_EQ(m_window.height(), CommunicationDialog::kClientHeight);
+    m_window.resize(600, 500);
+    EXPECT_EQ(m_window.width(), CommunicationDialog::kClientWidth);
+    EXPECT_EQ(m_window.height(), 500);
+    m_window.resize(300, 650);
+    EXPECT_EQ(m_window.width(), CommunicationDialog::kClientWidth);
+    EXPECT_EQ(m_window.height(), 650);
 }
 
 TEST_F(CommunicationDialogTest, SectionsHeadersPlacesAndCollapse)
 {
     show();
-    auto* group = Find<CollapsibleGroup>("CPG");
-    auto* eth = Find<CollapsibleSection>("CP_Ethernet_Connection");
-    auto* iol = Find<CollapsibleSection>("CP_IOLink_Slave");
-    auto* eip = Find<CollapsibleSection>("CP_EtherNetIP");
+    auto* group = find<CollapsibleGroup>("CPG");
+    auto* eth = find<CollapsibleSection>("CP_Ethernet_Connection");
+    auto* iol = find<CollapsibleSection>("CP_IOLink_Slave");
+    auto* eip = find<CollapsibleSection>("CP_EtherNetIP");
     EXPECT_EQ(eth->caption(), QStringLiteral("1. Ethernet Connection"));
     EXPECT_EQ(iol->caption(), QStringLiteral("2. IO-Link Slave"));
     EXPECT_EQ(eip->caption(), QStringLiteral("3. EtherNet/IP"));
@@ -549,7 +560,7 @@ TEST_F(CommunicationDialogTest, SectionsHeadersPlacesAndCollapse)
         {"L_EtherNetIP_NByte_In", 14, 124},   {"E_EtherNetIP_NByte_Out", 191, 149},
     };
     for (const Place& p : places) {
-        auto* c = Find<QWidget>(p.name);
+        auto* c = find<QWidget>(p.name);
         EXPECT_EQ(c->pos(), QPoint(p.x, p.y)) << p.name;
     }
     EXPECT_EQ(edit("E_EthConn_Device_Name")->maxLength(), 31);
@@ -616,9 +627,9 @@ TEST_F(CommunicationDialogTest, TabOrderFollowsSectionsAndTabPositions)
 
 TEST_F(CommunicationDialogTest, CaptionsAndHintsFromTheTable)
 {
-    EXPECT_EQ(w_->windowTitle(), QStringLiteral("Set Communication"));
-    EXPECT_EQ(Find<QLabel>("L_SW_Code")->text(), QStringLiteral("CX40217"));
-    EXPECT_EQ(Find<QLabel>("L_SW_Desc")->text(), QStringLiteral("Set Communication Setting"));
+    EXPECT_EQ(m_window.windowTitle(), QStringLiteral("Set Communication"));
+    EXPECT_EQ(find<QLabel>("L_SW_Code")->text(), QStringLiteral("CX40217"));
+    EXPECT_EQ(find<QLabel>("L_SW_Desc")->text(), QStringLiteral("Set Communication Setting"));
     struct Text {
         const char* name;
         const char* caption;  // nullptr: none checked
@@ -652,7 +663,7 @@ TEST_F(CommunicationDialogTest, CaptionsAndHintsFromTheTable)
         {"E_EtherNetIP_NByte_Out", nullptr, "Insert the Number Bytes in Output from Converter, between 0 and 496"},
     };
     for (const Text& t : texts) {
-        auto* c = Find<QWidget>(t.name);
+        auto* c = find<QWidget>(t.name);
         if (t.caption) {
             const QString caption = qobject_cast<QLabel*>(c)            ? qobject_cast<QLabel*>(c)->text()
                                     : qobject_cast<QAbstractButton*>(c) ? qobject_cast<QAbstractButton*>(c)->text()
@@ -665,11 +676,11 @@ TEST_F(CommunicationDialogTest, CaptionsAndHintsFromTheTable)
     }
 
     // A language change reaches every caption, the section headers too.
-    StringTable[1314] = QStringLiteral("DNS attivo");
-    StringTable[1307] = QStringLiteral("Connessione Ethernet");
-    w_->retranslate();
+    m_dir.ctx().strings.setText(1314, QStringLiteral("DNS attivo"));
+    m_dir.ctx().strings.setText(1307, QStringLiteral("Connessione Ethernet"));
+    m_window.retranslate();
     EXPECT_EQ(check("CB_EthConn_Enable_DNS")->text(), QStringLiteral("DNS attivo"));
-    EXPECT_EQ(Find<CollapsibleSection>("CP_Ethernet_Connection")->caption(), QStringLiteral("1. Connessione Ethernet"));
+    EXPECT_EQ(find<CollapsibleSection>("CP_Ethernet_Connection")->caption(), QStringLiteral("1. Connessione Ethernet"));
 }
 
 }  // namespace
