@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const ParGenDocument doc = readParGen(path);
         writeParGen(path, doc);
         const ParGenDocument back = readParGen(path);
-        for (int k = 0; k < kParGenKeyCount; ++k) {
+        for (int k = 0; k < ParGenKeyCount; ++k) {
             // Leading and trailing white space of element text is kept by
             // the parser; carriage returns are normalised, which is fine.
             if (!doc[k].contains(QLatin1Char('\r')) && back[k] != doc[k])

@@ -1,6 +1,6 @@
 #include "platform/Errors.h"
 
 FileError::FileError(const QString& path, const QString& reason)
-    : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString()), path_(path), reason_(reason)
+    : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString()), m_path(path), m_reason(reason)
 {
 }

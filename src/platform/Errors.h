@@ -8,11 +8,11 @@
 class FileError : public std::runtime_error {
 public:
     FileError(const QString& path, const QString& reason);
-    const QString& path() const { return path_; }
-    const QString& reason() const { return reason_; }
+    const QString& path() const { return m_path; }
+    const QString& reason() const { return m_reason; }
     QString text() const { return QString::fromUtf8(what()); }
 
 private:
-    QString path_;
-    QString reason_;
+    QString m_path;
+    QString m_reason;
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr ParGenKeyInfo kKeys[kParGenKeyCount] = {
+constexpr ParGenKeyInfo kKeys[ParGenKeyCount] = {
     {"Eth_Conn_Device_Name", ""},      {"Eth_Conn_DHCP_Cable", "0"},     {"Eth_Conn_DHCP_WiFi", "0"},
     {"Eth_Conn_Enable_DNS", "0"},      {"Eth_Conn_Primary_DNS1", "8"},   {"Eth_Conn_Primary_DNS2", "8"},
     {"Eth_Conn_Primary_DNS3", "8"},    {"Eth_Conn_Primary_DNS4", "8"},   {"Eth_Conn_Secondary_DNS1", "8"},
@@ -30,7 +30,7 @@ const ParGenKeyInfo& parGenKeyOf(int key)
 ParGenDocument ParGenDocument::defaults()
 {
     ParGenDocument d;
-    for (int k = 0; k < kParGenKeyCount; ++k)
+    for (int k = 0; k < ParGenKeyCount; ++k)
         d[k] = QString::fromUtf8(kKeys[k].defaultText);
     return d;
 }
@@ -43,7 +43,7 @@ ParGenDocument readParGen(const QString& path)
     XmlDocument xml;
     xml.load(path);
     const pugi::xml_node root = xml.first();
-    for (int k = 0; k < kParGenKeyCount; ++k) {
+    for (int k = 0; k < ParGenKeyCount; ++k) {
         const pugi::xml_node e = Xml::child(root, kKeys[k].element);
         // An element that holds other elements has no text of its own to
         // take: that key keeps its default like a missing one.
@@ -59,7 +59,7 @@ QByteArray composeParGen(const ParGenDocument& doc)
     XmlDocument xml;
     pugi::xml_node root = xml.addRoot("Par_Gen");
     xml.addComment(Product::kSwVersionComment);
-    for (int k = 0; k < kParGenKeyCount; ++k)
+    for (int k = 0; k < ParGenKeyCount; ++k)
         Xml::addTextChild(root, kKeys[k].element, doc[k]);
     return xml.toBytes();
 }

@@ -35,7 +35,7 @@ enum ParGenKey {
     EtherNetIP_EN_GAT,
     EtherNetIP_NB_Input,
     EtherNetIP_NB_Output,
-    kParGenKeyCount
+    ParGenKeyCount
 };
 
 // Element name and default text of each key, in the order written.
@@ -51,7 +51,7 @@ inline constexpr int kEtherNetIPMaxBytes = 496;
 
 // The values as texts, raw: nothing checked or normalised.
 struct ParGenDocument {
-    std::array<QString, kParGenKeyCount> values;
+    std::array<QString, ParGenKeyCount> values;
 
     const QString& operator[](int key) const { return values[static_cast<size_t>(key)]; }
     QString& operator[](int key) { return values[static_cast<size_t>(key)]; }

@@ -54,12 +54,12 @@ QString rowMessage(const StringTable& strings, int row, int entry)
 class Checker {
 public:
     Checker(const IOLinkSlaveCheckLimits& limits, const StringTable& strings, bool firstOnly)
-        : limits_(limits), strings_(strings), firstOnly_(firstOnly)
+        : m_limits(limits), m_strings(strings), m_firstOnly(firstOnly)
     {
     }
 
-    bool done() const { return firstOnly_ && !failures_.isEmpty(); }
-    QStringList failures() const { return failures_; }
+    bool done() const { return m_firstOnly && !m_failures.isEmpty(); }
+    QStringList failures() const { return m_failures; }
 
     // Returns the bit total of the enabled items checked.
     qint64 processData(const QList<QStringList>& rows, const PdEntries& e)
@@ -82,7 +82,7 @@ public:
                 fail(row, e.name);
             else if (!lengthOk)
                 fail(row, e.length);
-            else if (!isFloat(r[PdGradient], limits_.decimalSeparator))
+            else if (!isFloat(r[PdGradient], m_limits.decimalSeparator))
                 fail(row, e.gradient);
             else if (!isInt32(r[PdOffset]))
                 fail(row, e.offset);
@@ -94,7 +94,7 @@ public:
 
     void variables(const QList<QStringList>& rows, int inBytes, int outBytes)
     {
-        const QChar sep = limits_.decimalSeparator;
+        const QChar sep = m_limits.decimalSeparator;
         for (qsizetype i = 0; i < rows.size() && !done(); ++i) {
             const QStringList& r = rows[i];
             if (blank(r[VarIndex]))
@@ -118,24 +118,24 @@ public:
                 fail(row, 1811);
             else if (!isInt32(r[VarDefaultValue]))
                 fail(row, 1800);
-            else if (!inRange(r[VarPositionRead], inBytes, limits_.maxByteRead - 1))
-                failures_ << formatNumbers(strings_.text(1801), {row, inBytes, limits_.maxByteRead - 1});
+            else if (!inRange(r[VarPositionRead], inBytes, m_limits.maxByteRead - 1))
+                m_failures << formatNumbers(m_strings.text(1801), {row, inBytes, m_limits.maxByteRead - 1});
             else if (blank(r[VarStartBitRead]))
                 fail(row, 1802);
-            else if (!inRange(r[VarPositionWrite], outBytes, limits_.maxByteWrite - 1))
-                failures_ << formatNumbers(strings_.text(1803), {row, outBytes, limits_.maxByteWrite - 1});
+            else if (!inRange(r[VarPositionWrite], outBytes, m_limits.maxByteWrite - 1))
+                m_failures << formatNumbers(m_strings.text(1803), {row, outBytes, m_limits.maxByteWrite - 1});
             else if (blank(r[VarStartBitWrite]))
                 fail(row, 1804);
         }
     }
 
 private:
-    void fail(int row, int entry) { failures_ << rowMessage(strings_, row, entry); }
+    void fail(int row, int entry) { m_failures << rowMessage(m_strings, row, entry); }
 
-    IOLinkSlaveCheckLimits limits_;
-    const StringTable& strings_;
-    bool firstOnly_;
-    QStringList failures_;
+    IOLinkSlaveCheckLimits m_limits;
+    const StringTable& m_strings;
+    bool m_firstOnly;
+    QStringList m_failures;
 };
 
 // Whole bytes of a bit total, clamped so that absurd totals still compare.

@@ -100,38 +100,38 @@ void readGeneral(const QString& parGenFile, GeneralParameters& g, IoLinkDeviceRe
 
     const QString name = doc[Eth_Conn_Device_Name];
     for (int i = 0; i < name.size() && i < BankCompiler::kDeviceNameMax; ++i)
-        g.device_name[static_cast<size_t>(i)] = static_cast<quint8>(name[i].unicode() & 0xFF);
+        g.deviceName[static_cast<size_t>(i)] = static_cast<quint8>(name[i].unicode() & 0xFF);
 
-    g.net_flags = doc.checked(Eth_Conn_DHCP_Cable) ? 1 : 0;
+    g.netFlags = doc.checked(Eth_Conn_DHCP_Cable) ? 1 : 0;
 
     if (doc.checked(Eth_Conn_Enable_DNS)) {
-        g.primary_dns = octets(doc, Eth_Conn_Primary_DNS1);
-        g.secondary_dns = octets(doc, Eth_Conn_Secondary_DNS1);
+        g.primaryDns = octets(doc, Eth_Conn_Primary_DNS1);
+        g.secondaryDns = octets(doc, Eth_Conn_Secondary_DNS1);
     }
 
-    g.ip_address = octets(doc, EtherNetIP_IP1);
-    g.subnet_mask = octets(doc, EtherNetIP_SM1);
+    g.ipAddress = octets(doc, EtherNetIP_IP1);
+    g.subnetMask = octets(doc, EtherNetIP_SM1);
     g.gateway = octets(doc, EtherNetIP_GAT1);
     if (!doc.checked(EtherNetIP_EN_GAT))
         g.gateway = {255, 255, 255, 255};
 
-    g.eip_input_bytes = static_cast<quint32>(keyInt(doc, EtherNetIP_NB_Input));
-    g.eip_output_bytes = static_cast<quint32>(keyInt(doc, EtherNetIP_NB_Output));
+    g.eipInputBytes = static_cast<quint32>(keyInt(doc, EtherNetIP_NB_Input));
+    g.eipOutputBytes = static_cast<quint32>(keyInt(doc, EtherNetIP_NB_Output));
 }
 
 void readDevice(const QString& ioLinkSlaveFile, IoLinkDeviceRecord& d)
 {
     const IOLinkSlaveRaw raw = readIOLinkSlave(ioLinkSlaveFile);
 
-    d.pd_in_bit_length = bitTotal(raw.input);
-    d.pd_out_bit_length = bitTotal(raw.output);
+    d.pdInBitLength = bitTotal(raw.input);
+    d.pdOutBitLength = bitTotal(raw.output);
 
     const QString rate = d.com == 2   ? QStringLiteral("COM2")
                          : d.com == 3 ? QStringLiteral("COM3")
                                       : QStringLiteral("COM1");
     int micros = 0;
-    d.min_cycle_time =
-        minCycleTimeCode(rate, static_cast<int>(d.pd_in_bit_length), static_cast<int>(d.pd_out_bit_length), micros);
+    d.minCycleTime =
+        minCycleTimeCode(rate, static_cast<int>(d.pdInBitLength), static_cast<int>(d.pdOutBitLength), micros);
 
     if (!raw.variables.present)
         return;
@@ -142,15 +142,15 @@ void readDevice(const QString& ioLinkSlaveFile, IoLinkDeviceRecord& d)
         p.index = static_cast<quint16>(attrInt(row.at(VarIndex)) & 0xFFFF);
         p.subindex = 0;
         p.access = row.at(VarAccess) ? BankCompiler::accessCode(*row.at(VarAccess)) : 2;
-        p.bit_length = static_cast<quint32>(attrInt(row.at(VarLength)));
-        p.default_value = attrInt(row.at(VarDefaultValue));
-        p.position_read = static_cast<quint16>(attrInt(row.at(VarPositionRead)) & 0xFFFF);
-        p.bit_address_read = static_cast<quint8>(attrInt(row.at(VarStartBitRead)) & 0xFF);
-        p.position_write = static_cast<quint16>(attrInt(row.at(VarPositionWrite)) & 0xFFFF);
-        p.bit_address_write = static_cast<quint8>(attrInt(row.at(VarStartBitWrite)) & 0xFF);
+        p.bitLength = static_cast<quint32>(attrInt(row.at(VarLength)));
+        p.defaultValue = attrInt(row.at(VarDefaultValue));
+        p.positionRead = static_cast<quint16>(attrInt(row.at(VarPositionRead)) & 0xFFFF);
+        p.bitAddressRead = static_cast<quint8>(attrInt(row.at(VarStartBitRead)) & 0xFF);
+        p.positionWrite = static_cast<quint16>(attrInt(row.at(VarPositionWrite)) & 0xFFFF);
+        p.bitAddressWrite = static_cast<quint8>(attrInt(row.at(VarStartBitWrite)) & 0xFF);
         d.parameter.push_back(p);
     }
-    d.n_par = static_cast<quint32>(d.parameter.size());
+    d.nPar = static_cast<quint32>(d.parameter.size());
 }
 
 }  // namespace
@@ -158,8 +158,8 @@ void readDevice(const QString& ioLinkSlaveFile, IoLinkDeviceRecord& d)
 GeneralParameters GeneralParameters::defaults()
 {
     GeneralParameters g;
-    g.ip_address = {192, 168, 2, 205};
-    g.subnet_mask = {255, 255, 255, 0};
+    g.ipAddress = {192, 168, 2, 205};
+    g.subnetMask = {255, 255, 255, 0};
     g.gateway = {255, 255, 255, 255};
     return g;
 }
@@ -196,8 +196,8 @@ Records compile(const QString& parGenFile, const QString& ioLinkSlaveFile)
     r.device = IoLinkDeviceRecord {};
     if (Files::fileExists(parGenFile))
         readGeneral(parGenFile, r.general, r.device);
-    r.general.bank2_address = kBank2DeviceAddress;
-    r.device.add_parameters = kBank2DeviceAddress + kBank2HeaderSize;
+    r.general.bank2Address = kBank2DeviceAddress;
+    r.device.addParameters = kBank2DeviceAddress + kBank2HeaderSize;
     if (Files::fileExists(ioLinkSlaveFile))
         readDevice(ioLinkSlaveFile, r.device);
     return r;
@@ -214,18 +214,18 @@ QByteArray encodeBank1(GeneralParameters& g)
     }
     for (int i = 0; i < 8; ++i)
         put8(b, kOffEightEights + i, 8);
-    putBytes(b, kOffIpAddress, g.ip_address);
-    putBytes(b, kOffSubnetMask, g.subnet_mask);
+    putBytes(b, kOffIpAddress, g.ipAddress);
+    putBytes(b, kOffSubnetMask, g.subnetMask);
     putBytes(b, kOffGateway, g.gateway);
-    put32(b, kOffEipInput, g.eip_input_bytes);
-    put32(b, kOffEipOutput, g.eip_output_bytes);
-    put16(b, kOffNetFlags, g.net_flags);
-    putBytes(b, kOffDeviceName, g.device_name);
+    put32(b, kOffEipInput, g.eipInputBytes);
+    put32(b, kOffEipOutput, g.eipOutputBytes);
+    put16(b, kOffNetFlags, g.netFlags);
+    putBytes(b, kOffDeviceName, g.deviceName);
     // The name field holds at most 31 characters: its last byte ends it.
     put8(b, kOffDeviceName + 31, 0);
-    putBytes(b, kOffSecondaryDns, g.secondary_dns);
-    putBytes(b, kOffPrimaryDns, g.primary_dns);
-    put32(b, kOffBank2Address, g.bank2_address);
+    putBytes(b, kOffSecondaryDns, g.secondaryDns);
+    putBytes(b, kOffPrimaryDns, g.primaryDns);
+    put32(b, kOffBank2Address, g.bank2Address);
     putBytes(b, kOffVersion, g.version);
     g.checksum = bank1Checksum(b);
     put32(b, kOffChecksum, g.checksum);
@@ -246,25 +246,25 @@ QByteArray encodeBank2(const IoLinkDeviceRecord& d)
     const int n = static_cast<int>(d.parameter.size());
     QByteArray b(kBank2HeaderSize + kParRecordSize * n, '\0');
     put8(b, 0, d.com);
-    put8(b, 1, d.min_cycle_time);
+    put8(b, 1, d.minCycleTime);
     put32(b, 4, static_cast<quint32>(n));
-    put32(b, 8, d.n_events);
-    put32(b, 12, d.add_parameters);
-    put32(b, 16, d.add_event);
-    put32(b, 20, d.pd_in_bit_length);
-    put32(b, 24, d.pd_out_bit_length);
+    put32(b, 8, d.nEvents);
+    put32(b, 12, d.addParameters);
+    put32(b, 16, d.addEvent);
+    put32(b, 20, d.pdInBitLength);
+    put32(b, 24, d.pdOutBitLength);
     for (int i = 0; i < n; ++i) {
         const IoLinkVariableRecord& p = d.parameter[static_cast<size_t>(i)];
         const int o = kBank2HeaderSize + kParRecordSize * i;
         put16(b, o + 0, p.index);
         put8(b, o + 2, p.subindex);
         put8(b, o + 3, p.access);
-        put8(b, o + 4, p.bit_address_write);
-        put8(b, o + 5, p.bit_address_read);
-        put16(b, o + 8, p.position_read);
-        put16(b, o + 10, p.position_write);
-        put32(b, o + 12, p.bit_length);
-        put32(b, o + 16, static_cast<quint32>(p.default_value));
+        put8(b, o + 4, p.bitAddressWrite);
+        put8(b, o + 5, p.bitAddressRead);
+        put16(b, o + 8, p.positionRead);
+        put16(b, o + 10, p.positionWrite);
+        put32(b, o + 12, p.bitLength);
+        put32(b, o + 16, static_cast<quint32>(p.defaultValue));
     }
     return b;
 }

@@ -17,16 +17,16 @@ struct Project;
 
 // General parameter record, image of bank1.bin (2048 bytes).
 struct GeneralParameters {
-    std::array<quint8, 4> ip_address {};
-    std::array<quint8, 4> subnet_mask {};
+    std::array<quint8, 4> ipAddress {};
+    std::array<quint8, 4> subnetMask {};
     std::array<quint8, 4> gateway {};
-    quint32 eip_input_bytes = 0;
-    quint32 eip_output_bytes = 0;
-    quint16 net_flags = 0;                  // bit 0: address by DHCP
-    std::array<quint8, 32> device_name {};  // at most 31 characters, zero-filled
-    std::array<quint8, 4> secondary_dns {};
-    std::array<quint8, 4> primary_dns {};
-    quint32 bank2_address = 0;
+    quint32 eipInputBytes = 0;
+    quint32 eipOutputBytes = 0;
+    quint16 netFlags = 0;                  // bit 0: address by DHCP
+    std::array<quint8, 32> deviceName {};  // at most 31 characters, zero-filled
+    std::array<quint8, 4> secondaryDns {};
+    std::array<quint8, 4> primaryDns {};
+    quint32 bank2Address = 0;
     std::array<quint8, 8> version {};  // "1.000", zero-filled
     quint32 checksum = 0;              // set by EncodeBank1
 
@@ -39,12 +39,12 @@ struct IoLinkVariableRecord {
     quint16 index = 0;
     quint8 subindex = 0;
     quint8 access = 0;  // 1 write only, 2 read only, 3 read write
-    quint8 bit_address_write = 0;
-    quint8 bit_address_read = 0;
-    quint16 position_read = 0;
-    quint16 position_write = 0;
-    quint32 bit_length = 0;
-    qint32 default_value = 0;
+    quint8 bitAddressWrite = 0;
+    quint8 bitAddressRead = 0;
+    quint16 positionRead = 0;
+    quint16 positionWrite = 0;
+    quint32 bitLength = 0;
+    qint32 defaultValue = 0;
 };
 
 // Events have no fields in this model; the list is always empty.
@@ -53,15 +53,15 @@ struct IoLinkEventRecord { };
 // IO-Link device record, header of bank2.bin followed by the variables.
 struct IoLinkDeviceRecord {
     quint8 com = 0;
-    quint8 min_cycle_time = 0;
-    quint32 n_par = 0;
-    quint32 n_events = 0;
-    quint32 add_parameters = 0;
+    quint8 minCycleTime = 0;
+    quint32 nPar = 0;
+    quint32 nEvents = 0;
+    quint32 addParameters = 0;
     std::vector<IoLinkVariableRecord> parameter;
-    quint32 add_event = 0;
+    quint32 addEvent = 0;
     std::vector<IoLinkEventRecord> event;
-    quint32 pd_in_bit_length = 0;
-    quint32 pd_out_bit_length = 0;
+    quint32 pdInBitLength = 0;
+    quint32 pdOutBitLength = 0;
 };
 
 namespace BankCompiler {

@@ -75,13 +75,13 @@ QList<IoddProcessData> readItems(const RawTable& table, QChar sep, qint64& total
         if (!rowEnabled(row, PdEnable))
             continue;
         IoddProcessData p;
-        p.Name = textAttr(row, PdName);
-        p.Description = textAttr(row, PdDescription);
-        p.Length = intAttr(row, PdLength, 0);
-        p.Gradient = gradientAttr(row, PdGradient, sep);
-        p.Offset = intAttr(row, PdOffset, 0);
-        p.UnitCode = intAttr(row, PdUnitCode, 0);
-        totalBits += p.Length;
+        p.name = textAttr(row, PdName);
+        p.description = textAttr(row, PdDescription);
+        p.length = intAttr(row, PdLength, 0);
+        p.gradient = gradientAttr(row, PdGradient, sep);
+        p.offset = intAttr(row, PdOffset, 0);
+        p.unitCode = intAttr(row, PdUnitCode, 0);
+        totalBits += p.length;
         items.append(p);
     }
     return items;
@@ -95,14 +95,14 @@ class Lines {
 public:
     void add(int tabs, const QString& text)
     {
-        bytes_.append(tabs, '\t');
-        bytes_.append(text.toUtf8());
-        bytes_.append("\r\n");
+        m_bytes.append(tabs, '\t');
+        m_bytes.append(text.toUtf8());
+        m_bytes.append("\r\n");
     }
-    QByteArray bytes() const { return bytes_; }
+    QByteArray bytes() const { return m_bytes; }
 
 private:
-    QByteArray bytes_;
+    QByteArray m_bytes;
 };
 
 QString num(qint64 v)
@@ -110,7 +110,7 @@ QString num(qint64 v)
     return QString::number(v);
 }
 
-QString Q(const QString& s)
+QString quoted(const QString& s)
 {
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
@@ -122,12 +122,12 @@ void addRecordItems(Lines& out, const QList<IoddProcessData>& items, const QStri
     for (qsizetype p = 0; p < items.size(); ++p) {
         const IoddProcessData& it = items[p];
         const QString id = QString::number(p);
-        out.add(7, QStringLiteral("<RecordItem subindex=") + Q(num(static_cast<int>(p) + 1)) +
-                       QStringLiteral(" bitOffset=") + Q(num(bitOffset)) + QStringLiteral(">"));
-        if (it.Length == 1)
+        out.add(7, QStringLiteral("<RecordItem subindex=") + quoted(num(static_cast<int>(p) + 1)) +
+                       QStringLiteral(" bitOffset=") + quoted(num(bitOffset)) + QStringLiteral(">"));
+        if (it.length == 1)
             out.add(8, QStringLiteral("<SimpleDatatype xsi:type=\"BooleanT\">"));
         else
-            out.add(8, QStringLiteral("<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=") + Q(num(it.Length)) +
+            out.add(8, QStringLiteral("<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=") + quoted(num(it.length)) +
                            QStringLiteral(">"));
         out.add(8, QStringLiteral("</SimpleDatatype>"));
         out.add(8, QStringLiteral("<Name textId=\"TN_") + textPrefix + QLatin1Char('_') + id +
@@ -135,7 +135,7 @@ void addRecordItems(Lines& out, const QList<IoddProcessData>& items, const QStri
         out.add(8, QStringLiteral("<Description textId=\"TD_") + textPrefix + QLatin1Char('_') + id +
                        QStringLiteral("\"/>"));
         out.add(7, QStringLiteral("</RecordItem>"));
-        bitOffset += it.Length;
+        bitOffset += it.length;
     }
 }
 
@@ -144,14 +144,14 @@ void addObserveRefs(Lines& out, const QList<IoddProcessData>& items, const QStri
 {
     for (qsizetype p = 0; p < items.size(); ++p) {
         const IoddProcessData& it = items[p];
-        const QString head = QStringLiteral("<RecordItemRef variableId=") + Q(variableId) +
-                             QStringLiteral(" subindex=") + Q(num(static_cast<int>(p) + 1)) +
+        const QString head = QStringLiteral("<RecordItemRef variableId=") + quoted(variableId) +
+                             QStringLiteral(" subindex=") + quoted(num(static_cast<int>(p) + 1)) +
                              QStringLiteral(" displayFormat=\"Dec\"");
-        if (it.Length == 1)
+        if (it.length == 1)
             out.add(6, head + QStringLiteral("/>"));
         else
-            out.add(6, head + QStringLiteral(" gradient=") + Q(ioddGradientText(it.Gradient)) +
-                           QStringLiteral(" offset=") + Q(num(it.Offset)) + QStringLiteral("/>"));
+            out.add(6, head + QStringLiteral(" gradient=") + quoted(ioddGradientText(it.gradient)) +
+                           QStringLiteral(" offset=") + quoted(num(it.offset)) + QStringLiteral("/>"));
     }
 }
 
@@ -161,9 +161,9 @@ template<typename T> void addTexts(Lines& out, const QList<T>& items, const QStr
     for (qsizetype j = 0; j < items.size(); ++j) {
         const QString id = QString::number(j);
         out.add(3, QStringLiteral("<Text id=\"TN_") + prefix + QLatin1Char('_') + id + QStringLiteral("\" value=") +
-                       Q(ioddEscape(items[j].Name)) + QStringLiteral("/>"));
+                       quoted(ioddEscape(items[j].name)) + QStringLiteral("/>"));
         out.add(3, QStringLiteral("<Text id=\"TD_") + prefix + QLatin1Char('_') + id + QStringLiteral("\" value=") +
-                       Q(ioddEscape(items[j].Description)) + QStringLiteral("/>"));
+                       quoted(ioddEscape(items[j].description)) + QStringLiteral("/>"));
     }
 }
 
@@ -179,15 +179,15 @@ IoddProject readIoddProject(const QString& parGenFile, const QString& ioLinkSlav
             if (!rowEnabled(row, VarEnable))
                 continue;
             IoddVariable v;
-            v.Index = intAttr(row, VarIndex, 60);
-            v.Name = textAttr(row, VarName);
-            v.Description = textAttr(row, VarDescription);
-            v.Access = accessCode(row.at(VarAccess));
-            v.Length = intAttr(row, VarLength, 0);
-            v.Gradient = gradientAttr(row, VarGradient, decimalSeparator);
-            v.Offset = intAttr(row, VarOffset, 0);
-            v.UnitCode = intAttr(row, VarUnitCode, 0);
-            v.DefaultValue = intAttr(row, VarDefaultValue, 0);
+            v.index = intAttr(row, VarIndex, 60);
+            v.name = textAttr(row, VarName);
+            v.description = textAttr(row, VarDescription);
+            v.access = accessCode(row.at(VarAccess));
+            v.length = intAttr(row, VarLength, 0);
+            v.gradient = gradientAttr(row, VarGradient, decimalSeparator);
+            v.offset = intAttr(row, VarOffset, 0);
+            v.unitCode = intAttr(row, VarUnitCode, 0);
+            v.defaultValue = intAttr(row, VarDefaultValue, 0);
             p.variables.append(v);
         }
         p.inputs = readItems(raw.input, decimalSeparator, p.inputBits);
@@ -307,11 +307,11 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     const bool hasObserve = !pr.inputs.isEmpty() || !pr.outputs.isEmpty();
     Lines o;
     o.add(0, QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
-    o.add(0, QStringLiteral("<IODevice xmlns=") + Q(kIoddNamespace) + QStringLiteral(" xmlns:xsi=") + Q(kXsiNamespace) +
+    o.add(0, QStringLiteral("<IODevice xmlns=") + quoted(kIoddNamespace) + QStringLiteral(" xmlns:xsi=") + quoted(kXsiNamespace) +
                  QStringLiteral(" xsi:schemaLocation=\"") + kIoddNamespace + QStringLiteral(" IODD1.1.xsd\">"));
     o.add(1, QStringLiteral("<DocumentInfo version=\"V1.0.1\" releaseDate=") +
-                 Q(date.toString(QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(" copyright=") +
-                 Q(ioddEscape(kCopyright)) + QStringLiteral("/>"));
+                 quoted(date.toString(QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(" copyright=") +
+                 quoted(ioddEscape(kCopyright)) + QStringLiteral("/>"));
     o.add(1, QStringLiteral("<ProfileHeader>"));
     o.add(2, QStringLiteral("<ProfileIdentification>IO Device Profile</ProfileIdentification>"));
     o.add(2, QStringLiteral("<ProfileRevision>1.1</ProfileRevision>"));
@@ -325,16 +325,16 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     o.add(2, QStringLiteral("</ISO15745Reference>"));
     o.add(1, QStringLiteral("</ProfileHeader>"));
     o.add(1, QStringLiteral("<ProfileBody>"));
-    o.add(2, QStringLiteral("<DeviceIdentity vendorId=\"4369\" vendorName=") + Q(kVendorName) +
+    o.add(2, QStringLiteral("<DeviceIdentity vendorId=\"4369\" vendorName=") + quoted(kVendorName) +
                  QStringLiteral(" deviceId=\"217\">"));
     o.add(3, QStringLiteral("<VendorText textId=\"TI_VendorText\"/>"));
     o.add(3, QStringLiteral("<VendorUrl textId=\"TI_VendorUrl\"/>"));
-    o.add(3, QStringLiteral("<VendorLogo name=") + Q(kIoddImages[2]) + QStringLiteral("/>"));
+    o.add(3, QStringLiteral("<VendorLogo name=") + quoted(kIoddImages[2]) + QStringLiteral("/>"));
     o.add(3, QStringLiteral("<DeviceName textId=\"TI_DeviceName\"/>"));
     o.add(3, QStringLiteral("<DeviceFamily textId=\"TI_DeviceFamily\"/>"));
     o.add(3, QStringLiteral("<DeviceVariantCollection>"));
-    o.add(4, QStringLiteral("<DeviceVariant productId=") + Q(Product::HardwareCode) + QStringLiteral(" deviceSymbol=") +
-                 Q(kIoddImages[0]) + QStringLiteral(" deviceIcon=") + Q(kIoddImages[1]) + QStringLiteral(">"));
+    o.add(4, QStringLiteral("<DeviceVariant productId=") + quoted(Product::HardwareCode) + QStringLiteral(" deviceSymbol=") +
+                 quoted(kIoddImages[0]) + QStringLiteral(" deviceIcon=") + quoted(kIoddImages[1]) + QStringLiteral(">"));
     o.add(5, QStringLiteral("<Name textId=\"TN_Product\"/>"));
     o.add(5, QStringLiteral("<Description textId=\"TD_Product\"/>"));
     o.add(4, QStringLiteral("</DeviceVariant>"));
@@ -350,9 +350,9 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     o.add(5, QStringLiteral("<StdSingleValueRef value=\"131\"/>"));
     o.add(4, QStringLiteral("</StdVariableRef>"));
     o.add(4, QStringLiteral("<StdVariableRef id=\"V_VendorName\" fixedLengthRestriction=\"32\" defaultValue=") +
-                 Q(kVendorName) + QStringLiteral(" />"));
+                 quoted(kVendorName) + QStringLiteral(" />"));
     o.add(4, QStringLiteral("<StdVariableRef id=\"V_VendorText\" fixedLengthRestriction=\"32\" defaultValue=") +
-                 Q(ioddEscape(web)) + QStringLiteral(" />"));
+                 quoted(ioddEscape(web)) + QStringLiteral(" />"));
     o.add(4, QStringLiteral("<StdVariableRef id=\"V_ProductName\" fixedLengthRestriction=\"32\" defaultValue=\"\" />"));
     o.add(4, QStringLiteral("<StdVariableRef id=\"V_ProductID\" fixedLengthRestriction=\"32\" defaultValue=\"\" />"));
     o.add(4, QStringLiteral("<StdVariableRef id=\"V_ProductText\" fixedLengthRestriction=\"32\" defaultValue=\"\" />"));
@@ -369,13 +369,13 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     for (qsizetype j = 0; j < pr.variables.size(); ++j) {
         const IoddVariable& v = pr.variables[j];
         const QString id = QString::number(j);
-        o.add(4, QStringLiteral("<Variable id=\"PAR_") + id + QStringLiteral("\" accessRights=") + Q(v.Access) +
-                     QStringLiteral("  index=") + Q(num(v.Index)) + QStringLiteral(" defaultValue=") +
-                     Q(num(v.DefaultValue)) + QStringLiteral(">"));
-        if (v.Length == 1)
+        o.add(4, QStringLiteral("<Variable id=\"PAR_") + id + QStringLiteral("\" accessRights=") + quoted(v.access) +
+                     QStringLiteral("  index=") + quoted(num(v.index)) + QStringLiteral(" defaultValue=") +
+                     quoted(num(v.defaultValue)) + QStringLiteral(">"));
+        if (v.length == 1)
             o.add(5, QStringLiteral("<Datatype xsi:type=\"BooleanT\">"));
         else
-            o.add(5, QStringLiteral("<Datatype xsi:type=\"UIntegerT\" bitLength=") + Q(num(v.Length)) +
+            o.add(5, QStringLiteral("<Datatype xsi:type=\"UIntegerT\" bitLength=") + quoted(num(v.length)) +
                          QStringLiteral(">"));
         o.add(5, QStringLiteral("</Datatype>"));
         o.add(5, QStringLiteral("<Name textId=\"TN_par_") + id + QStringLiteral("\"/>"));
@@ -387,8 +387,8 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     o.add(4, QStringLiteral("<ProcessData id=\"PD\">"));
     if (!pr.inputs.isEmpty()) {
         const QString bits = num(ioddPublishedBits(pr.inputBits));
-        o.add(5, QStringLiteral("<ProcessDataIn id=\"PD_IN\" bitLength=") + Q(bits) + QStringLiteral(">"));
-        o.add(6, QStringLiteral("<Datatype xsi:type=\"RecordT\" bitLength=") + Q(bits) +
+        o.add(5, QStringLiteral("<ProcessDataIn id=\"PD_IN\" bitLength=") + quoted(bits) + QStringLiteral(">"));
+        o.add(6, QStringLiteral("<Datatype xsi:type=\"RecordT\" bitLength=") + quoted(bits) +
                      QStringLiteral(" subindexAccessSupported=\"false\">"));
         addRecordItems(o, pr.inputs, QStringLiteral("PDIn"));
         o.add(6, QStringLiteral("</Datatype>"));
@@ -397,8 +397,8 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     }
     if (!pr.outputs.isEmpty()) {
         const QString bits = num(ioddPublishedBits(pr.outputBits));
-        o.add(5, QStringLiteral("<ProcessDataOut id=\"PD_OUT\" bitLength=") + Q(bits) + QStringLiteral(">"));
-        o.add(6, QStringLiteral("<Datatype xsi:type=\"RecordT\" bitLength=") + Q(bits) +
+        o.add(5, QStringLiteral("<ProcessDataOut id=\"PD_OUT\" bitLength=") + quoted(bits) + QStringLiteral(">"));
+        o.add(6, QStringLiteral("<Datatype xsi:type=\"RecordT\" bitLength=") + quoted(bits) +
                      QStringLiteral(" subindexAccessSupported=\"false\">"));
         addRecordItems(o, pr.outputs, QStringLiteral("PDOut"));
         o.add(6, QStringLiteral("</Datatype>"));
@@ -445,12 +445,12 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
             const IoddVariable& v = pr.variables[j];
             const QString head = QStringLiteral("<VariableRef variableId=\"PAR_") + QString::number(j) +
                                  QStringLiteral("\" displayFormat=\"Dec\"");
-            if (v.Length == 1)
+            if (v.length == 1)
                 o.add(6, head + QStringLiteral(" />"));
             else
-                o.add(6, head + QStringLiteral(" gradient=") + Q(ioddGradientText(v.Gradient)) +
-                             QStringLiteral(" offset=") + Q(num(v.Offset)) + QStringLiteral(" unitCode=") +
-                             Q(num(v.UnitCode)) + QStringLiteral(" />"));
+                o.add(6, head + QStringLiteral(" gradient=") + quoted(ioddGradientText(v.gradient)) +
+                             QStringLiteral(" offset=") + quoted(num(v.offset)) + QStringLiteral(" unitCode=") +
+                             quoted(num(v.unitCode)) + QStringLiteral(" />"));
         }
         o.add(5, QStringLiteral("</Menu>"));
     }
@@ -483,11 +483,11 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     o.add(1, QStringLiteral("</ProfileBody>"));
     o.add(1, QStringLiteral("<CommNetworkProfile xsi:type=\"IOLinkCommNetworkProfileT\" iolinkRevision=\"V1.1\">"));
     o.add(2, QStringLiteral("<TransportLayers>"));
-    o.add(3, QStringLiteral("<PhysicalLayer minCycleTime=") + Q(num(pr.minCycleTime)) +
-                 QStringLiteral(" sioSupported=\"true\" bitrate=") + Q(ioddEscape(pr.bitrate)) +
+    o.add(3, QStringLiteral("<PhysicalLayer minCycleTime=") + quoted(num(pr.minCycleTime)) +
+                 QStringLiteral(" sioSupported=\"true\" bitrate=") + quoted(ioddEscape(pr.bitrate)) +
                  QStringLiteral(" mSequenceCapability=\"41\">"));
     o.add(4, QStringLiteral("<Connection xsi:type=\"M12-4ConnectionT\">"));
-    o.add(5, QStringLiteral("<ProductRef productId=") + Q(Product::HardwareCode) + QStringLiteral("/>"));
+    o.add(5, QStringLiteral("<ProductRef productId=") + quoted(Product::HardwareCode) + QStringLiteral("/>"));
     o.add(5, QStringLiteral("<Wire1 function=\"L+\"/>"));
     o.add(5, QStringLiteral("<Wire2 function=\"NC\"/>"));
     o.add(5, QStringLiteral("<Wire3 function=\"L-\"/>"));
@@ -504,12 +504,12 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     o.add(1, QStringLiteral("</CommNetworkProfile>"));
     o.add(1, QStringLiteral("<ExternalTextCollection>"));
     o.add(2, QStringLiteral("<PrimaryLanguage xml:lang=\"en\">"));
-    o.add(3, QStringLiteral("<Text id=\"TI_VendorText\" value=") + Q(ioddEscape(web)) + QStringLiteral("/>"));
-    o.add(3, QStringLiteral("<Text id=\"TI_VendorUrl\" value=") + Q(ioddEscape(web)) + QStringLiteral("/>"));
-    o.add(3, QStringLiteral("<Text id=\"TI_DeviceName\" value=") + Q(Product::HardwareCode) + QStringLiteral("/>"));
-    o.add(3, QStringLiteral("<Text id=\"TI_DeviceFamily\" value=") + Q(kFamilyText) + QStringLiteral("/>"));
-    o.add(3, QStringLiteral("<Text id=\"TN_Product\" value=") + Q(Product::HardwareCode) + QStringLiteral("/>"));
-    o.add(3, QStringLiteral("<Text id=\"TD_Product\" value=") + Q(kFamilyText) + QStringLiteral("/>"));
+    o.add(3, QStringLiteral("<Text id=\"TI_VendorText\" value=") + quoted(ioddEscape(web)) + QStringLiteral("/>"));
+    o.add(3, QStringLiteral("<Text id=\"TI_VendorUrl\" value=") + quoted(ioddEscape(web)) + QStringLiteral("/>"));
+    o.add(3, QStringLiteral("<Text id=\"TI_DeviceName\" value=") + quoted(Product::HardwareCode) + QStringLiteral("/>"));
+    o.add(3, QStringLiteral("<Text id=\"TI_DeviceFamily\" value=") + quoted(kFamilyText) + QStringLiteral("/>"));
+    o.add(3, QStringLiteral("<Text id=\"TN_Product\" value=") + quoted(Product::HardwareCode) + QStringLiteral("/>"));
+    o.add(3, QStringLiteral("<Text id=\"TD_Product\" value=") + quoted(kFamilyText) + QStringLiteral("/>"));
     addTexts(o, pr.variables, QStringLiteral("par"));
     addTexts(o, pr.inputs, QStringLiteral("PDIn"));
     addTexts(o, pr.outputs, QStringLiteral("PDOut"));
@@ -517,7 +517,7 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     o.add(3, QStringLiteral("<Text id=\"TN_PD_Out\" value=\"Process data output\"/>"));
     o.add(2, QStringLiteral("</PrimaryLanguage>"));
     o.add(1, QStringLiteral("</ExternalTextCollection>"));
-    o.add(1, QStringLiteral("<Stamp crc=") + Q(crc) +
+    o.add(1, QStringLiteral("<Stamp crc=") + quoted(crc) +
                  QStringLiteral("><Checker name=\"IODD-Checker V1.1.6\" version=\"V1.1.6.0\"/></Stamp>"));
     o.add(0, QStringLiteral("</IODevice>"));
     return o.bytes();

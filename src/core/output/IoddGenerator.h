@@ -13,25 +13,25 @@
 
 // An enabled IO-Link variable as the IODD publishes it.
 struct IoddVariable {
-    int Index = 60;
-    QString Name;
-    QString Description;
-    QString Access;  // "ro", "wo", "rw" or empty
-    int Length = 0;
-    float Gradient = 1.0f;
-    int Offset = 0;
-    int UnitCode = 0;
-    int DefaultValue = 0;
+    int index = 60;
+    QString name;
+    QString description;
+    QString access;  // "ro", "wo", "rw" or empty
+    int length = 0;
+    float gradient = 1.0f;
+    int offset = 0;
+    int unitCode = 0;
+    int defaultValue = 0;
 };
 
 // An enabled process data item.
 struct IoddProcessData {
-    QString Name;
-    QString Description;
-    int Length = 0;
-    float Gradient = 1.0f;
-    int Offset = 0;
-    int UnitCode = 0;  // read, not published
+    QString name;
+    QString description;
+    int length = 0;
+    float gradient = 1.0f;
+    int offset = 0;
+    int unitCode = 0;  // read, not published
 };
 
 // Everything one run takes from the project.

@@ -31,11 +31,11 @@ public:
     // Folder picker starting at a folder; empty when cancelled.
     virtual QString pickFolder(QWidget* parent, const QString& title, const QString& startDir) = 0;
     // Titles and button texts of the boxes, set again at each language change.
-    virtual void setWords(const DialogWords& words) { words_ = words; }
-    const DialogWords& words() const { return words_; }
+    virtual void setWords(const DialogWords& words) { m_words = words; }
+    const DialogWords& words() const { return m_words; }
 
 private:
-    DialogWords words_;
+    DialogWords m_words;
 };
 
 // The service in use. Until one is installed, every call is answered as a

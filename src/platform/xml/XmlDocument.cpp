@@ -38,10 +38,10 @@ void XmlDocument::load(const QString& path)
 
 void XmlDocument::loadText(const QByteArray& data, const QString& name)
 {
-    doc_.reset();
-    const pugi::xml_parse_result r = doc_.load_buffer(data.constData(), static_cast<size_t>(data.size()), kParseFlags);
+    m_doc.reset();
+    const pugi::xml_parse_result r = m_doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), kParseFlags);
     if (!r) {
-        doc_.reset();
+        m_doc.reset();
         throw FileError(
             name, QStringLiteral("line %1: %2").arg(lineOf(data, r.offset)).arg(QString::fromUtf8(r.description())));
     }
@@ -49,28 +49,28 @@ void XmlDocument::loadText(const QByteArray& data, const QString& name)
 
 void XmlDocument::clear()
 {
-    doc_.reset();
+    m_doc.reset();
 }
 
 pugi::xml_node XmlDocument::first() const
 {
-    return doc_.first_child();
+    return m_doc.first_child();
 }
 
 pugi::xml_node XmlDocument::addRoot(const char* name)
 {
-    return doc_.prepend_child(name);
+    return m_doc.prepend_child(name);
 }
 
 void XmlDocument::addComment(const char* text)
 {
-    doc_.append_child(pugi::node_comment).set_value(text);
+    m_doc.append_child(pugi::node_comment).set_value(text);
 }
 
 QByteArray XmlDocument::toBytes() const
 {
     ByteWriter w;
-    doc_.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    m_doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return w.out;
 }
 

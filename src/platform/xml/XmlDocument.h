@@ -36,7 +36,7 @@ public:
 
 
 private:
-    pugi::xml_document doc_;
+    pugi::xml_document m_doc;
 };
 
 // Helpers over pugixml nodes that keep "missing" apart from "empty".

@@ -39,7 +39,7 @@ QByteArray bufferBytes(zip_source_t* src, const QString& path)
 
 }  // namespace
 
-ZipWriter::ZipWriter(QString path) : path_(std::move(path))
+ZipWriter::ZipWriter(QString path) : m_path(std::move(path))
 {
 }
 
@@ -52,7 +52,7 @@ void ZipWriter::addFile(const QString& sourcePath)
 
 void ZipWriter::addData(const QString& entryName, const QByteArray& data, const QDateTime& modified)
 {
-    entries_.append({entryName, data, modified});
+    m_entries.append({entryName, data, modified});
 }
 
 void ZipWriter::commit() const
@@ -63,7 +63,7 @@ void ZipWriter::commit() const
     if (src == nullptr) {
         const QString reason = errorText(&err);
         zip_error_fini(&err);
-        throw FileError(path_, reason);
+        throw FileError(m_path, reason);
     }
     // The archive is closed into the buffer, which must outlive it.
     zip_source_keep(src);
@@ -72,17 +72,17 @@ void ZipWriter::commit() const
         const QString reason = errorText(&err);
         zip_error_fini(&err);
         zip_source_free(src);
-        throw FileError(path_, reason);
+        throw FileError(m_path, reason);
     }
     zip_error_fini(&err);
 
     auto fail = [&](const QString& reason) {
         zip_discard(za);
         zip_source_free(src);
-        throw FileError(path_, reason);
+        throw FileError(m_path, reason);
     };
-    for (const Entry& e : entries_) {
-        // The entry data lives in entries_ until zip_close has run.
+    for (const Entry& e : m_entries) {
+        // The entry data lives in m_entries until zip_close has run.
         zip_source_t* s = zip_source_buffer(za, e.data.constData(), static_cast<zip_uint64_t>(e.data.size()), 0);
         if (s == nullptr)
             fail(QString::fromLocal8Bit(zip_strerror(za)));
@@ -103,11 +103,11 @@ void ZipWriter::commit() const
 
     QByteArray bytes;
     try {
-        bytes = bufferBytes(src, path_);
+        bytes = bufferBytes(src, m_path);
     } catch (...) {
         zip_source_free(src);
         throw;
     }
     zip_source_free(src);
-    Files::writeAtomic(path_, bytes);
+    Files::writeAtomic(m_path, bytes);
 }

@@ -24,7 +24,7 @@ public:
     // the archive with the reason.
     void commit() const;
 
-    const QString& path() const { return path_; }
+    const QString& path() const { return m_path; }
 
 private:
     struct Entry {
@@ -32,6 +32,6 @@ private:
         QByteArray data;
         QDateTime modified;
     };
-    QString path_;
-    QList<Entry> entries_;
+    QString m_path;
+    QList<Entry> m_entries;
 };

@@ -49,11 +49,11 @@ const QByteArray kDefaultsFile = "<Par_Gen>"
 ParGenDocument everyFieldSet()
 {
     ParGenDocument d;
-    const char* values[kParGenKeyCount] = {
+    const char* values[ParGenKeyCount] = {
         "",  "1",   "1",  "1",   "1",   "1", "1", "1",  "9", "9", "9",   "9", "COM3", "10",
         "0", "010", "20", "255", "255", "0", "0", "10", "0", "0", "254", "1", "32",   "16",
     };
-    for (int k = 0; k < kParGenKeyCount; ++k)
+    for (int k = 0; k < ParGenKeyCount; ++k)
         d[k] = QString::fromUtf8(values[k]);
     return d;
 }
@@ -154,7 +154,7 @@ TEST_P(ParGenReader, GivesDefaultsKeyByKey)
     for (const auto& [key, value] : c.changed)
         expected[key] = value;
     const ParGenDocument read = readParGen(dir_.ctx().project.parGenFile());
-    for (int k = 0; k < kParGenKeyCount; ++k)
+    for (int k = 0; k < ParGenKeyCount; ++k)
         EXPECT_EQ(read[k], expected[k]) << parGenKeyOf(k).element;
 }
 
