@@ -6,6 +6,10 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using Net::EchoClient;
@@ -18,13 +22,6 @@ EchoClient loopback(EchoClient::SocketKind kind = EchoClient::SocketKind::Automa
     c.setPacketSize(1024);
     c.setSocketKind(kind);
     return c;
-}
-
-void expectPassed(const EchoChild::Outcome& o, const std::string& inner)
-{
-    if (!o.skipReason.empty())
-        GTEST_SKIP() << o.skipReason;
-    EXPECT_TRUE(o.passed(inner)) << "child status " << o.status << "\n" << o.output;
 }
 
 TEST(EchoClient, LoopbackAnswers)
@@ -91,10 +88,13 @@ TEST(EchoClient, HostTextsThatAreNoAddress)
 
 // --- inside a network namespace --------------------------------------------
 
+// The inner cases run only in the child process that the table below starts
+// in a network namespace set up for them.
+
 TEST(EchoInNamespace, SilentTargetTimesOut)
 {
     if (!EchoChild::inChild())
-        GTEST_SKIP() << "runs inside the namespace made by EchoClient.SilentTargetTimesOut";
+        GTEST_SKIP() << "runs inside the namespace made by EchoClientChild.InnerTestPasses/SilentTargetTimesOut";
     EchoClient c = loopback();
     const EchoClient::Result r = c.ping(QByteArrayLiteral("127.0.0.1"), 0);
     ASSERT_EQ(r.status, EchoClient::Status::Timeout) << r.error.toStdString();
@@ -103,16 +103,10 @@ TEST(EchoInNamespace, SilentTargetTimesOut)
     EXPECT_LT(r.elapsedMs, 2000);
 }
 
-TEST(EchoClient, SilentTargetTimesOut)
-{
-    expectPassed(EchoChild::runInNamespace({"net.ipv4.icmp_echo_ignore_all=1"}, "EchoInNamespace.SilentTargetTimesOut"),
-                 "EchoInNamespace.SilentTargetTimesOut");
-}
-
 TEST(EchoInNamespace, DatagramSocketAnswers)
 {
     if (!EchoChild::inChild())
-        GTEST_SKIP() << "runs inside the namespace made by EchoClient.DatagramSocketAnswers";
+        GTEST_SKIP() << "runs inside the namespace made by EchoClientChild.InnerTestPasses/DatagramSocketAnswers";
     // The kernel rewrites the identifier: the reply is matched on the
     // sequence number and the data.
     EchoClient c = loopback(EchoClient::SocketKind::Datagram);
@@ -124,17 +118,10 @@ TEST(EchoInNamespace, DatagramSocketAnswers)
     EXPECT_EQ(loopback().ping("abc", 0).usedKind, EchoClient::SocketKind::Datagram);
 }
 
-TEST(EchoClient, DatagramSocketAnswers)
-{
-    expectPassed(
-        EchoChild::runInNamespace({"net.ipv4.ping_group_range=0 2147483647"}, "EchoInNamespace.DatagramSocketAnswers"),
-        "EchoInNamespace.DatagramSocketAnswers");
-}
-
 TEST(EchoInNamespace, NeitherSocketAllowed)
 {
     if (!EchoChild::inChild())
-        GTEST_SKIP() << "runs in the child made by EchoClient.NeitherSocketAllowed";
+        GTEST_SKIP() << "runs in the child made by EchoClientChild.InnerTestPasses/NeitherSocketAllowed";
     EchoClient c = loopback();
     const EchoClient::Result r = c.ping(QByteArrayLiteral("127.0.0.1"), 0);
     EXPECT_EQ(r.status, EchoClient::Status::Error);
@@ -142,11 +129,36 @@ TEST(EchoInNamespace, NeitherSocketAllowed)
     EXPECT_TRUE(r.error.contains(QLatin1String("net.ipv4.ping_group_range"))) << r.error.toStdString();
 }
 
-TEST(EchoClient, NeitherSocketAllowed)
+struct ChildCase {
+    const char* inner;  // the test of EchoInNamespace
+    std::vector<std::string> sysctls;
+    bool withoutRawSockets;
+};
+
+// Names the case in test listings (instead of its bytes).
+void PrintTo(const ChildCase& c, std::ostream* out)
 {
-    expectPassed(
-        EchoChild::runInNamespace({"net.ipv4.ping_group_range=1 0"}, "EchoInNamespace.NeitherSocketAllowed", true),
-        "EchoInNamespace.NeitherSocketAllowed");
+    *out << c.inner;
 }
+
+class EchoClientChild : public ::testing::TestWithParam<ChildCase> { };
+
+TEST_P(EchoClientChild, InnerTestPasses)
+{
+    const std::string inner = std::string("EchoInNamespace.") + GetParam().inner;
+    const EchoChild::Outcome o = EchoChild::runInNamespace(GetParam().sysctls, inner, GetParam().withoutRawSockets);
+    if (!o.skipReason.empty())
+        GTEST_SKIP() << o.skipReason;
+    EXPECT_TRUE(o.passed(inner)) << "child status " << o.status << "\n" << o.output;
+}
+
+// A target that never answers, the unprivileged socket where the system
+// allows it, and a system that allows neither socket.
+INSTANTIATE_TEST_SUITE_P(
+    , EchoClientChild,
+    ::testing::Values(ChildCase {"SilentTargetTimesOut", {"net.ipv4.icmp_echo_ignore_all=1"}, false},
+                      ChildCase {"DatagramSocketAnswers", {"net.ipv4.ping_group_range=0 2147483647"}, false},
+                      ChildCase {"NeitherSocketAllowed", {"net.ipv4.ping_group_range=1 0"}, true}),
+    [](const ::testing::TestParamInfo<ChildCase>& testCase) { return std::string(testCase.param.inner); });
 
 }  // namespace

@@ -26,6 +26,20 @@ inline QByteArray record(const QString& exeDir)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// How many times the updater has started.
+inline int starts(const QString& exeDir)
+{
+    QFile f(exeDir + QStringLiteral("/updater_starts.txt"));
+    return f.open(QIODevice::ReadOnly) ? static_cast<int>(f.readAll().count('\n')) : 0;
+}
+
+// The process id of the updater's last start; 0 when it has not started.
+inline qint64 pid(const QString& exeDir)
+{
+    QFile f(exeDir + QStringLiteral("/updater.pid"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
 // Stops a test updater left running and reaps it.
 inline void kill(qint64 pid)
 {

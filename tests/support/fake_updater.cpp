@@ -5,7 +5,8 @@
 // Beside itself it writes:
 //   updater_record.txt  "args=<number of arguments>\n" followed by the job
 //                       file's bytes, or "no job file" when there is none;
-//   updater.pid         its process id.
+//   updater.pid         its process id;
+//   updater_starts.txt  one line more at every start.
 // It reads updater_sleep_ms (a number) when present.
 #include <chrono>
 #include <fstream>
@@ -31,6 +32,7 @@ int main(int argc, char**)
     else
         record << "no job file";
     std::ofstream(dir + "/updater.pid") << ::getpid() << "\n";
+    std::ofstream(dir + "/updater_starts.txt", std::ios::app) << ::getpid() << "\n";
     std::ofstream(dir + "/updater_record.txt", std::ios::binary) << record.str();
 
     long sleepMs = 0;

@@ -9,15 +9,13 @@
 #include "platform/os/StartProgram.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowLook.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QThread>
 
 #include <cerrno>
 #include <unistd.h>
@@ -33,7 +31,6 @@ constexpr int kOptionsHeight = 72;
 constexpr int kEchoTimeoutMs = 400;
 constexpr int kEchoPacketSize = 1024;
 constexpr int kCheckLimitMs = 5000;
-constexpr int kPauseStepMs = 10;
 constexpr int kRepliesNeeded = 2;
 
 QWidget* panel(QWidget* parent, const char* name, int height)
@@ -54,45 +51,52 @@ DeviceUpdateDialog::DeviceUpdateDialog(AppContext& ctx, QWidget* parent) : QDial
                    Qt::WindowCloseButtonHint);
     resize(kClientWidth, Look::kTitleHeight + kAddressHeight + kOptionsHeight + Look::kButtonBandHeight);
     Look::apply(this);
-    P_Title = Look::addTitleBand(this, Product::SoftwareCode);
+    Look::addTitleBand(this, Product::SoftwareCode);
 
-    P_IP_Address = panel(this, "P_IP_Address", kAddressHeight);
-    L_IP_Address = Look::addLabel(P_IP_Address, "L_IP_Address", 16, 4);
+    m_addressPanel = panel(this, "P_IP_Address", kAddressHeight);
+    m_addressLabel = Look::addLabel(m_addressPanel, "L_IP_Address", 16, 4);
     for (int i = 0; i < 4; ++i) {
-        E_IP[i] = new QLineEdit(QStringLiteral("0"), P_IP_Address);
-        E_IP[i]->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
-        E_IP[i]->setGeometry(16 + i * 53, 22, 41, 21);
-        E_IP[i]->installEventFilter(this);
+        m_ipFields[i] = new QLineEdit(QStringLiteral("0"), m_addressPanel);
+        m_ipFields[i]->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
+        m_ipFields[i]->setGeometry(16 + i * 53, 22, 41, 21);
+        m_ipFields[i]->installEventFilter(this);
         if (i < 3) {
-            QLabel* dot = Look::addLabel(P_IP_Address, "", 16 + i * 53 + 45, 24);
+            QLabel* dot = Look::addLabel(m_addressPanel, "", 16 + i * 53 + 45, 24);
             dot->setObjectName(QStringLiteral("L_Dot%1").arg(i + 1));
             dot->setText(QStringLiteral("."));
         }
     }
 
+    m_optionsPanel = panel(this, "P_Options", kOptionsHeight);
+    m_optionLabel = Look::addLabel(m_optionsPanel, "L_Update_Option", 16, 4);
+    m_optionCombo = new QComboBox(m_optionsPanel);
+    m_optionCombo->setObjectName(QStringLiteral("CB_Update_Options"));
+    m_optionCombo->setEditable(false);
+    m_optionCombo->setGeometry(16, 22, 250, 22);
+    m_readBackCheck = new QCheckBox(m_optionsPanel);
+    m_readBackCheck->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
+    m_readBackCheck->setGeometry(16, 48, 250, 20);
 
-    P_Options = panel(this, "P_Options", kOptionsHeight);
-    L_Update_Option = Look::addLabel(P_Options, "L_Update_Option", 16, 4);
-    CB_Update_Options = new QComboBox(P_Options);
-    CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
-    CB_Update_Options->setEditable(false);
-    CB_Update_Options->setGeometry(16, 22, 250, 22);
-    CB_Update_Option_Read_Back = new QCheckBox(P_Options);
-    CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
-    CB_Update_Option_Read_Back->setGeometry(16, 48, 250, 20);
+    m_buttonPanel = Look::addButtonBand(this);
+    m_cancelButton = new ImageButton(m_buttonPanel, "Btn_Cancel", Look::Picture::Cancel, QRect(127, 6, 110, 28));
+    m_updateButton = new ImageButton(m_buttonPanel, "Btn_Update", Look::Picture::Update, QRect(245, 6, 196, 28));
+    m_cancelButton->setAutoDefault(false);
+    m_updateButton->setAutoDefault(false);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_updateButton, &QPushButton::clicked, this, &DeviceUpdateDialog::startUpdate);
+    connect(&m_updater, &Os::BackgroundProgram::waitEnded, this, &DeviceUpdateDialog::updaterWaitEnded);
 
-    P_Button = Look::addButtonBand(this);
-    Btn_Cancel = new ImageButton(P_Button, "Btn_Cancel", Look::Picture::Cancel, QRect(127, 6, 110, 28));
-    Btn_Update = new ImageButton(P_Button, "Btn_Update", Look::Picture::Update, QRect(245, 6, 196, 28));
-    Btn_Cancel->setAutoDefault(false);
-    Btn_Update->setAutoDefault(false);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Btn_Update, &QPushButton::clicked, this, &DeviceUpdateDialog::startUpdate);
-
-    Ping.setReceiveTimeoutMs(kEchoTimeoutMs);
-    Ping.setPacketSize(kEchoPacketSize);
+    m_echo.setReceiveTimeoutMs(kEchoTimeoutMs);
+    m_echo.setPacketSize(kEchoPacketSize);
 
     retranslate();
+}
+
+DeviceUpdateDialog::~DeviceUpdateDialog()
+{
+    // The attempt's answer, if it still comes, goes with the window's
+    // pending events; m_updater ends a program still waited for.
+    joinEchoThread();
 }
 
 void DeviceUpdateDialog::retranslate()
@@ -100,22 +104,22 @@ void DeviceUpdateDialog::retranslate()
     setWindowTitle(m_ctx.text(1602));
     Look::titleDesc(this)->setText(m_ctx.text(1603));
     Look::titleDesc(this)->adjustSize();
-    L_IP_Address->setText(m_ctx.text(1606));
-    L_IP_Address->adjustSize();
+    m_addressLabel->setText(m_ctx.text(1606));
+    m_addressLabel->adjustSize();
     for (int i = 0; i < 4; ++i)
-        E_IP[i]->setToolTip(m_ctx.text(1621 + i));
-    L_Update_Option->setText(m_ctx.text(1614));
-    L_Update_Option->adjustSize();
-    CB_Update_Options->clear();
-    CB_Update_Options->addItems({m_ctx.text(1615), m_ctx.text(1616), m_ctx.text(1617)});
-    CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Options->setToolTip(m_ctx.text(1632));
-    CB_Update_Option_Read_Back->setText(m_ctx.text(1618));
-    CB_Update_Option_Read_Back->setToolTip(m_ctx.text(1633));
-    Btn_Cancel->setText(m_ctx.text(1619));
-    Btn_Cancel->setToolTip(m_ctx.text(1634));
-    Btn_Update->setText(m_ctx.text(1620));
-    Btn_Update->setToolTip(m_ctx.text(1635));
+        m_ipFields[i]->setToolTip(m_ctx.text(1621 + i));
+    m_optionLabel->setText(m_ctx.text(1614));
+    m_optionLabel->adjustSize();
+    m_optionCombo->clear();
+    m_optionCombo->addItems({m_ctx.text(1615), m_ctx.text(1616), m_ctx.text(1617)});
+    m_optionCombo->setCurrentIndex(0);
+    m_optionCombo->setToolTip(m_ctx.text(1632));
+    m_readBackCheck->setText(m_ctx.text(1618));
+    m_readBackCheck->setToolTip(m_ctx.text(1633));
+    m_cancelButton->setText(m_ctx.text(1619));
+    m_cancelButton->setToolTip(m_ctx.text(1634));
+    m_updateButton->setText(m_ctx.text(1620));
+    m_updateButton->setToolTip(m_ctx.text(1635));
 }
 
 void DeviceUpdateDialog::showEvent(QShowEvent* e)
@@ -129,21 +133,25 @@ void DeviceUpdateDialog::showEvent(QShowEvent* e)
 
 void DeviceUpdateDialog::done(int r)
 {
-    if (checking_)
-        closedDuringCheck_ = true;
+    // The window stays open and modal while the updater runs: the main
+    // window's steps would rewrite the files it is sending.
+    if (m_wait == Wait::Updater)
+        return;
+    if (m_wait == Wait::Echo)
+        m_closedDuringCheck = true;
     QDialog::done(r);
 }
 
 void DeviceUpdateDialog::dockPanels()
 {
     int top = Look::kTitleHeight;
-    for (QWidget* p : {P_IP_Address, P_Options}) {
+    for (QWidget* p : {m_addressPanel, m_optionsPanel}) {
         p->move(0, top);
         p->show();
         top += p->height();
     }
     setFixedSize(kClientWidth, top + Look::kButtonBandHeight);
-    P_Button->setGeometry(0, top, kClientWidth, Look::kButtonBandHeight);
+    m_buttonPanel->setGeometry(0, top, kClientWidth, Look::kButtonBandHeight);
 }
 
 void DeviceUpdateDialog::prepareForShow()
@@ -152,42 +160,42 @@ void DeviceUpdateDialog::prepareForShow()
     Look::titleCode(this)->setText(Product::SoftwareCode);
     dockPanels();
     // Panels in the order title, address, options, buttons.
-    setTabOrder(E_IP[0], E_IP[1]);
-    setTabOrder(E_IP[1], E_IP[2]);
-    setTabOrder(E_IP[2], E_IP[3]);
-    setTabOrder(E_IP[3], CB_Update_Options);
-    setTabOrder(CB_Update_Options, CB_Update_Option_Read_Back);
-    setTabOrder(CB_Update_Option_Read_Back, Btn_Cancel);
-    setTabOrder(Btn_Cancel, Btn_Update);
+    setTabOrder(m_ipFields[0], m_ipFields[1]);
+    setTabOrder(m_ipFields[1], m_ipFields[2]);
+    setTabOrder(m_ipFields[2], m_ipFields[3]);
+    setTabOrder(m_ipFields[3], m_optionCombo);
+    setTabOrder(m_optionCombo, m_readBackCheck);
+    setTabOrder(m_readBackCheck, m_cancelButton);
+    setTabOrder(m_cancelButton, m_updateButton);
 
     QString p[4];
     if (!m_ctx.options.deviceIpAddress.isEmpty() && splitIPv4(m_ctx.options.deviceIpAddress, p[0], p[1], p[2], p[3]))
         for (int i = 0; i < 4; ++i)
-            E_IP[i]->setText(p[i]);
-    CB_Update_Options->setCurrentIndex(m_ctx.options.updateOptionIndex);
-    CB_Update_Option_Read_Back->setChecked(m_ctx.options.updateReadBack);
+            m_ipFields[i]->setText(p[i]);
+    m_optionCombo->setCurrentIndex(m_ctx.options.updateOptionIndex);
+    m_readBackCheck->setChecked(m_ctx.options.updateReadBack);
 
-    if (E_IP[0]->isVisible() && E_IP[0]->isEnabled())
-        E_IP[0]->setFocus();
+    if (m_ipFields[0]->isVisible() && m_ipFields[0]->isEnabled())
+        m_ipFields[0]->setFocus();
 }
 
 bool DeviceUpdateDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        for (QLineEdit* e : E_IP)
-            if (watched == e && keyPress(e, static_cast<QKeyEvent*>(event)->text()))
+        for (QLineEdit* e : m_ipFields)
+            if (watched == e && jumpOnDot(e, static_cast<QKeyEvent*>(event)->text()))
                 return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-bool DeviceUpdateDialog::keyPress(QLineEdit* field, const QString& text)
+bool DeviceUpdateDialog::jumpOnDot(QLineEdit* field, const QString& text)
 {
     if (text != QLatin1String("."))
         return false;
     for (int i = 0; i < 3; ++i) {
-        if (field == E_IP[i] && E_IP[i + 1]->isVisible() && E_IP[i + 1]->isEnabled())
-            E_IP[i + 1]->setFocus();
+        if (field == m_ipFields[i] && m_ipFields[i + 1]->isVisible() && m_ipFields[i + 1]->isEnabled())
+            m_ipFields[i + 1]->setFocus();
     }
     // The "." itself never reaches a field.
     return true;
@@ -195,102 +203,140 @@ bool DeviceUpdateDialog::keyPress(QLineEdit* field, const QString& text)
 
 QString DeviceUpdateDialog::ipText() const
 {
-    return E_IP[0]->text() + QLatin1Char('.') + E_IP[1]->text() + QLatin1Char('.') + E_IP[2]->text() +
-           QLatin1Char('.') + E_IP[3]->text();
+    return m_ipFields[0]->text() + QLatin1Char('.') + m_ipFields[1]->text() + QLatin1Char('.') + m_ipFields[2]->text() +
+           QLatin1Char('.') + m_ipFields[3]->text();
 }
 
-void DeviceUpdateDialog::echoReplied(Net::EchoClient*, const Net::EchoClient::Result& AReplyStatus)
+void DeviceUpdateDialog::showWait(Wait wait)
 {
-    ping_res = AReplyStatus.status == Net::EchoClient::Status::Reply && AReplyStatus.bytesReceived > 0 ? 1 : 2;
+    m_wait = wait;
+    // The caption stays; the button cannot be pressed a second time.
+    m_updateButton->setEnabled(wait == Wait::Nothing);
+    // Leaving during the check is allowed (it then starts nothing).
+    m_cancelButton->setEnabled(wait != Wait::Updater);
+    if (wait == Wait::Nothing)
+        unsetCursor();
+    else
+        setCursor(wait == Wait::Echo ? Qt::BusyCursor : Qt::WaitCursor);
 }
 
-bool DeviceUpdateDialog::sendEcho()
+void DeviceUpdateDialog::joinEchoThread()
 {
-    ping_res = 0;
-    lastEcho_ = {};
-    QElapsedTimer total;
-    total.start();
-    const QString host = ipText();
-    Ping.setHost(host);
-    int answered = 0;
-    for (;;) {
-        QElapsedTimer attempt;
-        attempt.start();
-        const Net::EchoClient::Result r = Ping.ping(host.toUtf8(), 0);
-        lastEcho_ = r;
-        if (r.status == Net::EchoClient::Status::Error)
-            return false;
-        echoReplied(&Ping, r);
-        // Keep the window alive between attempts.
-        do {
-            QThread::msleep(kPauseStepMs);
-            QCoreApplication::processEvents();
-        } while (ping_res == 0 && attempt.elapsed() <= kEchoTimeoutMs);
-        if (ping_res == 1 && ++answered >= kRepliesNeeded)
-            break;
-        if (closedDuringCheck_)
-            break;  // nobody waits for the outcome any more
-        if (total.elapsed() > kCheckLimitMs)
-            break;
-    }
-    return ping_res == 1;
+    if (m_echoThread.joinable())
+        m_echoThread.join();
 }
 
 void DeviceUpdateDialog::startUpdate()
 {
-    if (checking_)
+    if (m_wait != Wait::Nothing)
         return;
-    checking_ = true;
-    closedDuringCheck_ = false;
-    const bool answered = sendEcho();
-    checking_ = false;
-    const bool closed = closedDuringCheck_;
-    closedDuringCheck_ = false;
+    m_closedDuringCheck = false;
+    m_echoOutcome = EchoOutcome::Unknown;
+    m_lastEcho = {};
+    m_repliesSeen = 0;
+    m_echo.setHost(ipText());
+    m_checkTime.start();
+    showWait(Wait::Echo);
+    sendEcho();
+}
+
+void DeviceUpdateDialog::sendEcho()
+{
+    // The attempt blocks up to its receive time-out; the thread works on a
+    // copy of the client and hands the result back as a queued call.
+    m_echoThread = std::thread([this, client = m_echo]() mutable {
+        const Net::EchoClient::Result reply = client.ping(client.host().toUtf8(), 0);
+        QMetaObject::invokeMethod(
+            this, [this, reply] { echoReplied(reply); }, Qt::QueuedConnection);
+    });
+}
+
+void DeviceUpdateDialog::echoReplied(const Net::EchoClient::Result& reply)
+{
+    joinEchoThread();
+    m_lastEcho = reply;
+    if (reply.status == Net::EchoClient::Status::Error) {
+        finishEchoCheck(false);
+        return;
+    }
+    const bool answered = reply.status == Net::EchoClient::Status::Reply && reply.bytesReceived > 0;
+    m_echoOutcome = answered ? EchoOutcome::Answered : EchoOutcome::NoAnswer;
+    if (answered && ++m_repliesSeen >= kRepliesNeeded) {
+        finishEchoCheck(true);
+        return;
+    }
+    // After Cancel nobody waits for the outcome any more; after 5000 ms the
+    // last attempt decides.
+    if (m_closedDuringCheck || m_checkTime.elapsed() > kCheckLimitMs) {
+        finishEchoCheck(m_echoOutcome == EchoOutcome::Answered);
+        return;
+    }
+    sendEcho();
+}
+
+void DeviceUpdateDialog::finishEchoCheck(bool answered)
+{
+    showWait(Wait::Nothing);
+    const bool closed = m_closedDuringCheck;
+    m_closedDuringCheck = false;
     // The user left with "Exit without to do the Update": nothing is
     // remembered, written or started, and no message follows.
     if (closed)
         return;
     if (!answered) {
-        if (ping_res == 2)
+        if (m_echoOutcome == EchoOutcome::NoAnswer)
             dialogs().warning(this, m_ctx.text(1636));
-        else if (lastEcho_.notPermitted)
-            dialogs().error(this, lastEcho_.error);
+        else if (m_lastEcho.notPermitted)
+            dialogs().error(this, m_lastEcho.error);
         else
             dialogs().error(this, m_ctx.text(1637));
         return;
     }
     m_ctx.options.deviceIpAddress = ipText();
-    m_ctx.options.updateOptionIndex = CB_Update_Options->currentIndex();
-    m_ctx.options.updateReadBack = CB_Update_Option_Read_Back->isChecked();
+    m_ctx.options.updateOptionIndex = m_optionCombo->currentIndex();
+    m_ctx.options.updateReadBack = m_readBackCheck->isChecked();
     try {
         writeJobFile();
     } catch (const FileError& e) {
         dialogs().error(this, e.text());
         return;
     }
+    startUpdater();
+}
 
+void DeviceUpdateDialog::startUpdater()
+{
     // Without a word here the user would believe the update had run.
     const QString updater = UpdateJob::updaterPath(m_ctx.folders.exe);
     if (!Files::fileExists(updater)) {
         dialogs().error(this, FileError(updater, Files::systemReason(ENOENT)).text());
         return;
     }
-    const bool started = Os::startProgramAndWait(updater, QString(), updaterLimitMs);
-    if (!started) {
+    if (!m_updater.startAndWatch(updater, QString(), updaterLimitMs)) {
         const QByteArray file = QFile::encodeName(updater);
         const int err = ::access(file.constData(), X_OK) != 0 ? errno : ENOEXEC;
         dialogs().error(this, FileError(updater, Files::systemReason(err)).text());
+        return;
     }
+    showWait(Wait::Updater);
+}
+
+void DeviceUpdateDialog::updaterWaitEnded()
+{
+    // Ended or left running after the limit: the window stays open for
+    // another update.
+    showWait(Wait::Nothing);
 }
 
 void DeviceUpdateDialog::writeJobFile()
 {
     UpdateJob::Job job;
     job.ipText = ipText();
-    job.option = CB_Update_Options->currentIndex();
-    job.readBack = CB_Update_Option_Read_Back->isChecked();
+    job.option = m_optionCombo->currentIndex();
+    job.readBack = m_readBackCheck->isChecked();
     job.masterDir = m_ctx.folders.master;
     job.projectDir = m_ctx.project.dir;
-    UpdateJob::build(XML1, job);
-    XML1.save(UpdateJob::jobPath(m_ctx.folders.exe));
+    XmlDocument xml;
+    UpdateJob::build(xml, job);
+    xml.save(UpdateJob::jobPath(m_ctx.folders.exe));
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/net/EchoClient.h"
-#include "platform/xml/XmlDocument.h"
+#include "platform/os/StartProgram.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+
+#include <thread>
 
 class QCheckBox;
 class QComboBox;
@@ -14,56 +17,81 @@ class ImageButton;
 
 // Device update window: checks that the gateway answers ICMP echo, writes
 // the job file Ethernet_Update.xml beside the program and runs the updater.
+// Both waits run beside the event loop: the window stays responsive, shows
+// that it waits and ignores a second press of Update.
 class DeviceUpdateDialog : public QDialog {
     Q_OBJECT
 public:
+    // What the last reachability check heard from the device.
+    enum class EchoOutcome {
+        Unknown,   // no reply event yet (not checked, or the echo could not be sent)
+        Answered,  // the last attempt got a reply
+        NoAnswer   // the last attempt timed out
+    };
+
     explicit DeviceUpdateDialog(AppContext& ctx, QWidget* parent = nullptr);
+    // Waits for an echo attempt on its way (at most its receive time-out)
+    // and ends an updater still waited for.
+    ~DeviceUpdateDialog() override;
     void retranslate();
+
+    EchoOutcome echoOutcome() const { return m_echoOutcome; }
 
     // Time limit of the wait for the updater, milliseconds.
     static int updaterLimitMs;
 
-    // Reachability check: true when two echo replies came within 5000 ms.
-    bool sendEcho();
-    // The echo client's reply event.
-    void echoReplied(Net::EchoClient* ASender, const Net::EchoClient::Result& AReplyStatus);
-    void startUpdate();
-    // Builds and saves the job file from the window's contents; throws
-    // FileError when it cannot be saved.
-    void writeJobFile();
-
-    int ping_res = 0;   // 0 no reply event yet, 1 answered, 2 nothing came back
-    Net::EchoClient Ping;
-    XmlDocument XML1;
-
 protected:
     void showEvent(QShowEvent* e) override;
-    // Cancel or the close box during the check: noted, so that the check's
-    // outcome starts nothing.
+    // Cancel or the close box: during the check noted, so that the check's
+    // outcome starts nothing; while the updater runs, refused.
     void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    AppContext& m_ctx;
+    enum class Wait { Nothing, Echo, Updater };
+
     void prepareForShow();
     // "." in an address field: moves to the next field; true when consumed.
-    bool keyPress(QLineEdit* field, const QString& text);
+    bool jumpOnDot(QLineEdit* field, const QString& text);
     QString ipText() const;
     void dockPanels();
 
-    QWidget* P_Title;
-    QWidget* P_IP_Address;
-    QWidget* P_Options;
-    QWidget* P_Button;
-    QLabel* L_IP_Address;
-    QLineEdit* E_IP[4];
-    QLabel* L_Update_Option;
-    QComboBox* CB_Update_Options;
-    QCheckBox* CB_Update_Option_Read_Back;
-    ImageButton* Btn_Cancel;
-    ImageButton* Btn_Update;
+    // Update pressed: the reachability check begins (two echo replies
+    // within 5000 ms); the updater follows when it succeeds.
+    void startUpdate();
+    // One echo attempt on a thread of its own.
+    void sendEcho();
+    // An attempt's result, back on the window's thread.
+    void echoReplied(const Net::EchoClient::Result& reply);
+    void finishEchoCheck(bool answered);
+    // Builds and saves the job file from the window's contents; throws
+    // FileError when it cannot be saved.
+    void writeJobFile();
+    void startUpdater();
+    void updaterWaitEnded();
+    void showWait(Wait wait);
+    void joinEchoThread();
 
-    bool checking_ = false;  // a second press during the check is ignored
-    bool closedDuringCheck_ = false;
-    Net::EchoClient::Result lastEcho_;
+    AppContext& m_ctx;
+
+    QWidget* m_addressPanel;
+    QWidget* m_optionsPanel;
+    QWidget* m_buttonPanel;
+    QLabel* m_addressLabel;
+    QLineEdit* m_ipFields[4];
+    QLabel* m_optionLabel;
+    QComboBox* m_optionCombo;
+    QCheckBox* m_readBackCheck;
+    ImageButton* m_cancelButton;
+    ImageButton* m_updateButton;
+
+    Net::EchoClient m_echo;
+    std::thread m_echoThread;
+    QElapsedTimer m_checkTime;
+    int m_repliesSeen = 0;
+    EchoOutcome m_echoOutcome = EchoOutcome::Unknown;
+    Net::EchoClient::Result m_lastEcho;
+    bool m_closedDuringCheck = false;
+    Wait m_wait = Wait::Nothing;
+    Os::BackgroundProgram m_updater;
 };

@@ -25,18 +25,18 @@ constexpr int kIcmpHeader = 8;
 
 class Socket {
 public:
-    explicit Socket(int fd) : fd_(fd) { }
+    explicit Socket(int fd) : m_fd(fd) { }
     ~Socket()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
-    int fd() const { return fd_; }
+    int fd() const { return m_fd; }
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 quint16 internetChecksum(const quint8* p, size_t n)
@@ -113,8 +113,8 @@ EchoClient::Result EchoClient::ping(const QByteArray& data, quint16 sequence)
     Result r;
 
     quint32 target = 0;
-    if (!parseIPv4(host_, target)) {
-        r.error = QStringLiteral("\"%1\" is not an IPv4 address").arg(host_);
+    if (!parseIPv4(m_host, target)) {
+        r.error = QStringLiteral("\"%1\" is not an IPv4 address").arg(m_host);
         return r;
     }
 
@@ -123,14 +123,14 @@ EchoClient::Result EchoClient::ping(const QByteArray& data, quint16 sequence)
     int fd = -1;
     int dgramErr = 0;
     int rawErr = 0;
-    if (kind_ != SocketKind::Raw) {
+    if (m_kind != SocketKind::Raw) {
         fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
         if (fd >= 0)
             r.usedKind = SocketKind::Datagram;
         else
             dgramErr = errno;
     }
-    if (fd < 0 && kind_ != SocketKind::Datagram) {
+    if (fd < 0 && m_kind != SocketKind::Datagram) {
         fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
         if (fd >= 0)
             r.usedKind = SocketKind::Raw;
@@ -170,9 +170,9 @@ EchoClient::Result EchoClient::ping(const QByteArray& data, quint16 sequence)
     }
 
     // A raw socket sees the IP header too, and every ICMP message of the host.
-    std::vector<quint8> buf(static_cast<size_t>(std::max(packetSize_, static_cast<int>(request.size())) + 60));
+    std::vector<quint8> buf(static_cast<size_t>(std::max(m_packetSize, static_cast<int>(request.size())) + 60));
     for (;;) {
-        const int left = timeoutMs_ - elapsedMs(start);
+        const int left = m_timeoutMs - elapsedMs(start);
         if (left <= 0)
             break;
         pollfd pfd {fd, POLLIN, 0};

@@ -35,15 +35,15 @@ public:
     // The target: a dotted IPv4 address (blanks around it and around the
     // parts are allowed, leading zeros are decimal). Host names are not
     // looked up.
-    void setHost(const QString& host) { host_ = host; }
-    const QString& host() const { return host_; }
-    void setReceiveTimeoutMs(int ms) { timeoutMs_ = ms; }
-    int receiveTimeoutMs() const { return timeoutMs_; }
+    void setHost(const QString& host) { m_host = host; }
+    const QString& host() const { return m_host; }
+    void setReceiveTimeoutMs(int ms) { m_timeoutMs = ms; }
+    int receiveTimeoutMs() const { return m_timeoutMs; }
     // Largest echo message accepted (header and data).
-    void setPacketSize(int bytes) { packetSize_ = bytes; }
-    int packetSize() const { return packetSize_; }
+    void setPacketSize(int bytes) { m_packetSize = bytes; }
+    int packetSize() const { return m_packetSize; }
     // Which socket to use; Automatic tries the datagram socket first.
-    void setSocketKind(SocketKind k) { kind_ = k; }
+    void setSocketKind(SocketKind k) { m_kind = k; }
 
     // Sends one echo request with `data` and `sequence` and waits for the
     // reply up to the receive time-out.
@@ -54,10 +54,10 @@ public:
     static bool parseIPv4(const QString& text, quint32& address);
 
 private:
-    QString host_;
-    int timeoutMs_ = 400;
-    int packetSize_ = 1024;
-    SocketKind kind_ = SocketKind::Automatic;
+    QString m_host;
+    int m_timeoutMs = 400;
+    int m_packetSize = 1024;
+    SocketKind m_kind = SocketKind::Automatic;
 };
 
 }  // namespace Net

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QTimer>
 
 #include <cerrno>
 #include <chrono>
@@ -19,7 +20,8 @@ namespace Os {
 
 namespace {
 
-LastRun g_last;
+constexpr int kPollMs = 10;
+constexpr int kTerminateGraceMs = 3000;
 
 // Spawns with stdin/stdout/stderr on /dev/null; returns the pid or -1.
 pid_t spawn(const QByteArray& file, const QList<QByteArray>& args, bool searchPath)
@@ -58,15 +60,19 @@ QList<QByteArray> splitParameter(const QString& parameter)
     return out;
 }
 
+// Blocks until the child has ended and collects it.
+void reap(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+}
+
 void openWithXdg(const QString& url)
 {
     const pid_t pid = spawn("xdg-open", {url.toUtf8()}, true);
     if (pid > 0) {
         // Reap it in the background so that no zombie is left behind.
-        std::thread([pid] {
-            int st = 0;
-            ::waitpid(pid, &st, 0);
-        }).detach();
+        std::thread([pid] { reap(pid); }).detach();
     }
 }
 
@@ -74,9 +80,39 @@ UrlOpener g_opener = &openWithXdg;
 
 }  // namespace
 
-bool startProgramAndWait(const QString& program, const QString& parameter, int limitMs)
+BackgroundProgram::BackgroundProgram(QObject* parent) : QObject(parent), m_poll(new QTimer(this))
 {
-    g_last = {};
+    m_poll->setInterval(kPollMs);
+    connect(m_poll, &QTimer::timeout, this, &BackgroundProgram::checkProgram);
+}
+
+BackgroundProgram::~BackgroundProgram()
+{
+    if (!m_waiting)
+        return;
+    const auto pid = static_cast<pid_t>(m_pid);
+    // Its own group: helpers it started go too.
+    ::kill(-pid, SIGTERM);
+    for (int waited = 0; waited < kTerminateGraceMs; waited += kPollMs) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    // A program that ignores the request must not outlive us either.
+    ::kill(-pid, SIGKILL);
+    reap(pid);
+}
+
+bool BackgroundProgram::startAndWatch(const QString& program, const QString& parameter, int limitMs)
+{
+    if (m_waiting)
+        return false;
+    m_started = false;
+    m_ended = false;
+    m_exitCode = -1;
+    m_pid = 0;
     const QByteArray file = QFile::encodeName(program);
     if (file.isEmpty() || ::access(file.constData(), X_OK) != 0)
         return false;
@@ -84,39 +120,47 @@ bool startProgramAndWait(const QString& program, const QString& parameter, int l
     const pid_t pid = spawn(file, args, false);
     if (pid <= 0)
         return false;
-    g_last.started = true;
-    g_last.pid = pid;
-
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    for (;;) {
-        int status = 0;
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) {
-            g_last.ended = true;
-            g_last.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            break;
-        }
-        if (r < 0 && errno != EINTR)
-            break;
-        if (Clock::now() - start >= std::chrono::milliseconds(limitMs)) {
-            // Left running; collect it whenever it ends, so that it does not
-            // stay behind as a finished entry until the program exits.
-            std::thread([pid] {
-                int st = 0;
-                ::waitpid(pid, &st, 0);
-            }).detach();
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    m_started = true;
+    m_pid = pid;
+    m_limitMs = limitMs;
+    m_waiting = true;
+    m_elapsed.start();
+    m_poll->start();
     return true;
 }
 
-LastRun lastStart()
+void BackgroundProgram::checkProgram()
 {
-    return g_last;
+    const auto pid = static_cast<pid_t>(m_pid);
+    int status = 0;
+    pid_t r = -1;
+    do {
+        r = ::waitpid(pid, &status, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == pid) {
+        m_ended = true;
+        m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        finishWait();
+        return;
+    }
+    if (r < 0) {
+        // Collected elsewhere: nothing left to wait for.
+        finishWait();
+        return;
+    }
+    if (m_elapsed.elapsed() >= m_limitMs) {
+        // Left running; collected whenever it ends, so that it does not stay
+        // behind as a finished entry until the program exits.
+        std::thread([pid] { reap(pid); }).detach();
+        finishWait();
+    }
+}
+
+void BackgroundProgram::finishWait()
+{
+    m_poll->stop();
+    m_waiting = false;
+    Q_EMIT waitEnded();
 }
 
 void openUrl(const QString& url)

@@ -2,8 +2,6 @@
 // overwrite question, and the errors, all through the dialogs service.
 #include "support/IoddTestSupport.h"
 
-#include "core/Conversions.h"
-#include "core/strings/StringTable.h"
 #include "core/output/IoddGenerator.h"
 #include "gui/output/OutputActions.h"
 #include "support/ScriptedDialogs.h"
@@ -27,17 +25,20 @@ protected:
         for (const char* doc : {"ParGen.xml", "IOLink_Slave.xml"})
             ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("full/")) + QLatin1String(doc),
                                     project_ + QLatin1Char('/') + QLatin1String(doc)));
-        installImages(IoddDir);
+        installImages(ioddDir());
         out_ = exe_.file(QStringLiteral("out"));
         QDir().mkpath(out_);
         // The run reads today's date; so do the expectations.
         base_ = ioddBaseName(QDate::currentDate());
         archive_ = out_ + QLatin1Char('/') + base_ + QStringLiteral(".zip");
-        xml_ = IoddDir + QLatin1Char('/') + base_ + QStringLiteral(".xml");
+        xml_ = ioddDir() + QLatin1Char('/') + base_ + QStringLiteral(".xml");
     }
 
+    QString ioddDir() const { return exe_.ctx().folders.iodd; }
+    QString slaveFile() const { return exe_.ctx().project.ioLinkSlaveFile(); }
+
     // A document that would stop any run that reads it.
-    void breakSlaveDocument() const { write(IOLinkSlaveFile, "<IOLinkSlave><Variables>"); }
+    void breakSlaveDocument() const { write(slaveFile(), "<IOLinkSlave><Variables>"); }
 
     QStringList kinds()
     {
@@ -46,7 +47,7 @@ protected:
             k << s.kind;
         return k;
     }
-    QStringList writtenXml() const { return entries(IoddDir).filter(QStringLiteral(".xml")); }
+    QStringList writtenXml() const { return entries(ioddDir()).filter(QStringLiteral(".xml")); }
 
     TempExeDir exe_;
     ScopedScriptedDialogs dlg_;
@@ -60,7 +61,7 @@ protected:
 TEST_F(IoddRun, PickerStartsAtTheProjectAndCancelReadsAndWritesNothing)
 {
     breakSlaveDocument();
-    generateIodd(nullptr);
+    OutputActions::generateIodd(exe_.ctx(), nullptr);
     EXPECT_EQ(kinds(), QStringList {QStringLiteral("folder")});
     EXPECT_EQ(dlg_->folderStarts, QStringList {project_});
     EXPECT_EQ(writtenXml(), QStringList());
@@ -73,9 +74,9 @@ TEST_F(IoddRun, NoToOverwriteReadsAndWritesNothing)
     write(archive_, "old archive");
     dlg_->folders << out_;
     dlg_->answers << false;
-    generateIodd(nullptr);
+    OutputActions::generateIodd(exe_.ctx(), nullptr);
     EXPECT_EQ(kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("question")}));
-    EXPECT_EQ(dlg_->lastText(), uiText(1505));
+    EXPECT_EQ(dlg_->lastText(), exe_.ctx().text(1505));
     EXPECT_EQ(dlg_->lastText(), QStringLiteral("File already exists. Do you want to overwrite?"));
     EXPECT_TRUE(read(archive_) == QByteArray("old archive"));
     EXPECT_EQ(writtenXml(), QStringList());
@@ -86,7 +87,7 @@ TEST_F(IoddRun, YesToOverwriteReplacesTheArchive)
     write(archive_, "old archive");
     dlg_->folders << out_;
     dlg_->answers << true;
-    generateIodd(nullptr);
+    OutputActions::generateIodd(exe_.ctx(), nullptr);
     EXPECT_EQ(kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("question")}));
     EXPECT_TRUE(read(archive_).startsWith("PK\x03\x04"));
     EXPECT_EQ(writtenXml(), QStringList {base_ + QStringLiteral(".xml")});
@@ -95,7 +96,7 @@ TEST_F(IoddRun, YesToOverwriteReplacesTheArchive)
 TEST_F(IoddRun, NewArchiveWithoutQuestionOrMessage)
 {
     dlg_->folders << out_;
-    generateIodd(nullptr);
+    OutputActions::generateIodd(exe_.ctx(), nullptr);
     EXPECT_EQ(kinds(), QStringList {QStringLiteral("folder")});
     EXPECT_EQ(entries(out_), QStringList {base_ + QStringLiteral(".zip")});
     const QByteArray doc = read(xml_);
@@ -108,20 +109,20 @@ TEST_F(IoddRun, BrokenDocumentIsShownWithItsFileAndWritesNothing)
 {
     breakSlaveDocument();
     dlg_->folders << out_;
-    generateIodd(nullptr);
+    OutputActions::generateIodd(exe_.ctx(), nullptr);
     ASSERT_EQ(kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("error")}));
-    EXPECT_TRUE(dlg_->lastText().startsWith(IOLinkSlaveFile + QStringLiteral(": "))) << dlg_->lastText().toStdString();
-    EXPECT_GT(dlg_->lastText().size(), IOLinkSlaveFile.size() + 2);
+    EXPECT_TRUE(dlg_->lastText().startsWith(slaveFile() + QStringLiteral(": "))) << dlg_->lastText().toStdString();
+    EXPECT_GT(dlg_->lastText().size(), slaveFile().size() + 2);
     EXPECT_EQ(writtenXml(), QStringList());
     EXPECT_EQ(entries(out_), QStringList());
 }
 
 TEST_F(IoddRun, MissingImageIsShownWithItsFileAndWritesNothing)
 {
-    const QString logo = IoddDir + QStringLiteral("/Talvex-logo.png");
+    const QString logo = ioddDir() + QStringLiteral("/Talvex-logo.png");
     ASSERT_TRUE(QFile::remove(logo));
     dlg_->folders << out_;
-    generateIodd(nullptr);
+    OutputActions::generateIodd(exe_.ctx(), nullptr);
     ASSERT_EQ(kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("error")}));
     EXPECT_TRUE(dlg_->lastText().startsWith(logo + QStringLiteral(": No such file"))) << dlg_->lastText().toStdString();
     EXPECT_EQ(writtenXml(), QStringList());
@@ -134,7 +135,7 @@ TEST_F(IoddRun, ArchiveThatCannotBeWrittenIsShownAndLeavesNoPartialFile)
     QDir().mkpath(archive_ + QStringLiteral("/inside"));
     dlg_->folders << out_;
     dlg_->answers << true;
-    generateIodd(nullptr);
+    OutputActions::generateIodd(exe_.ctx(), nullptr);
     ASSERT_EQ(kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("question"), QStringLiteral("error")}));
     EXPECT_TRUE(dlg_->lastText().startsWith(archive_ + QStringLiteral(": "))) << dlg_->lastText().toStdString();
     EXPECT_EQ(entries(out_), QStringList {base_ + QStringLiteral(".zip")});

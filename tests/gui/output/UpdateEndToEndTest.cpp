@@ -1,16 +1,14 @@
 // "Update Device UDP" from a fresh program folder through the real windows:
 // new project, communication settings OK, IO-Link tables OK, update against
 // 127.0.0.1 with the test updater in the program's folder.
-#include "support/UpdaterFixture.h"
-#include "app/Forms.h"
-#include "gui/MainWindow.h"
-#include "core/Conversions.h"
-#include "gui/output/DeviceUpdateDialog.h"
 #include "core/output/UpdateJob.h"
+#include "gui/MainWindow.h"
+#include "gui/output/DeviceUpdateDialog.h"
 #include "platform/net/EchoClient.h"
 #include "support/Modal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
+#include "support/UpdaterFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,19 +17,17 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class UpdateEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        createForms(dir.path());
-        main = Forms.KelvaneFirmWare;
-    }
+    void SetUp() override { main = std::make_unique<MainWindow>(dir.ctx()); }
     void TearDown() override
     {
         closeOpenModals();
-        destroyForms();
+        main.reset();
     }
     void click(QWidget* w, const char* name)
     {
@@ -55,14 +51,14 @@ protected:
             if (!closed)
                 d->close();
         });
-        click(main, button);
+        click(main.get(), button);
         EXPECT_TRUE(opened) << button;
         EXPECT_TRUE(closed) << button << ": " << dialogs->lastText().toStdString();
     }
 
     TempExeDir dir;
     ScopedScriptedDialogs dialogs;
-    MainWindow* main = nullptr;
+    std::unique_ptr<MainWindow> main;
 };
 
 TEST_F(UpdateEndToEnd, FreshFolderToUpdatedDevice)
@@ -81,35 +77,43 @@ TEST_F(UpdateEndToEnd, FreshFolderToUpdatedDevice)
         if (d->isVisible())
             d->close();
     });
-    click(main, "Btn_New");
-    ASSERT_EQ(ActiveProjectDir, ProjectsDir + QStringLiteral("/Line 9"));
+    click(main.get(), "Btn_New");
+    ASSERT_EQ(dir.ctx().project.dir, dir.ctx().folders.projects + QStringLiteral("/Line 9"));
 
     // Step 2: communication settings with a device name.
     stepWithOk("Btn_Prm_Gen", [](QWidget* d) {
         if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("E_EthConn_Device_Name")))
             name->setText(QStringLiteral("e2e-gateway"));
     });
-    ASSERT_TRUE(QFile::exists(ParGenFile)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(QFile::exists(dir.ctx().project.parGenFile())) << dialogs->texts().join(QLatin1Char('|')).toStdString();
 
     // Step 3: the IO-Link tables as they open.
     stepWithOk("Btn_IOLink_Set_Access");
-    ASSERT_TRUE(QFile::exists(IOLinkSlaveFile)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(QFile::exists(dir.ctx().project.ioLinkSlaveFile()))
+        << dialogs->texts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(dialogs->shown.isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
 
     // Step 5: Update Device UDP, then "Execute Update Firmware" against 127.0.0.1.
     bool bootOpened = false;
+    QString bootTitle;
     whenModal([&](QWidget* d) {
-        bootOpened = d == Forms.Boot;
+        bootOpened = qobject_cast<DeviceUpdateDialog*>(d) != nullptr;
+        bootTitle = d->windowTitle();
         const char* parts[] = {"127", "0", "0", "1"};
         for (int i = 0; i < 4; ++i)
             d->findChild<QLineEdit*>(QStringLiteral("E_IP%1").arg(i + 1))->setText(QLatin1String(parts[i]));
-        d->findChild<QPushButton*>(QStringLiteral("Btn_Update"))->click();
+        auto* update = d->findChild<QPushButton*>(QStringLiteral("Btn_Update"));
+        update->click();
+        // The check and the updater run beside the event loop; Update is
+        // back when both are over.
+        EXPECT_TRUE(QTest::qWaitFor([update] { return update->isEnabled(); }, 15000));
         EXPECT_TRUE(d->isVisible()) << "the window stays open";
         d->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click();
     });
-    click(main, "Btn_CreateBin");
+    click(main.get(), "Btn_CreateBin");
     EXPECT_TRUE(bootOpened);
-    EXPECT_EQ(Forms.Boot->Form_Type, 1);
+    // The Ethernet variant of the window.
+    EXPECT_EQ(bootTitle, QStringLiteral("Update Device by Ethernet (UDP)"));
     EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
 
     const QByteArray bank1 = dir.read(QStringLiteral("PROJECTS/Line 9/bin/bank1.bin"));
@@ -121,10 +125,10 @@ TEST_F(UpdateEndToEnd, FreshFolderToUpdatedDevice)
     EXPECT_EQ(bank2.left(2), QByteArray::fromHex("0150")) << "COM1, no process data";
 
     const QByteArray job = UpdateJob::compose(
-        {QStringLiteral("127.0.0.1"), 0, true, dir.path() + QStringLiteral("/MASTER"), ActiveProjectDir});
+        {QStringLiteral("127.0.0.1"), 0, true, dir.path() + QStringLiteral("/MASTER"), dir.ctx().project.dir});
     EXPECT_EQ(dir.read(QStringLiteral("Ethernet_Update.xml")), job);
     EXPECT_EQ(UpdaterFixture::record(dir.path()), "args=0\n" + job);
-    EXPECT_EQ(DeviceIpAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(dir.ctx().options.deviceIpAddress, QStringLiteral("127.0.0.1"));
 }
 
 TEST_F(UpdateEndToEnd, BankThatCannotBeWrittenKeepsTheUpdateWindowClosed)
@@ -135,9 +139,9 @@ TEST_F(UpdateEndToEnd, BankThatCannotBeWrittenKeepsTheUpdateWindowClosed)
         if (d->isVisible())
             d->close();
     });
-    click(main, "Btn_New");
-    ASSERT_FALSE(ActiveProjectDir.isEmpty());
-    QDir(ActiveProjectDir + QStringLiteral("/bin")).removeRecursively();
+    click(main.get(), "Btn_New");
+    ASSERT_FALSE(dir.ctx().project.dir.isEmpty());
+    QDir(dir.ctx().project.dir + QStringLiteral("/bin")).removeRecursively();
 
     bool bootOpened = false;
     whenModal(
@@ -146,12 +150,13 @@ TEST_F(UpdateEndToEnd, BankThatCannotBeWrittenKeepsTheUpdateWindowClosed)
             d->close();
         },
         1500);
-    click(main, "Btn_CreateBin");
+    click(main.get(), "Btn_CreateBin");
     QTest::qWait(1600);
     EXPECT_FALSE(bootOpened);
     ASSERT_EQ(dialogs->shown.size(), 1);
     EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("error"));
-    EXPECT_EQ(dialogs->shown[0].text, ActiveProjectDir + QStringLiteral("/bin/bank1.bin: No such file or directory"));
+    EXPECT_EQ(dialogs->shown[0].text,
+              dir.ctx().project.dir + QStringLiteral("/bin/bank1.bin: No such file or directory"));
 }
 
 }  // namespace
