@@ -1,25 +1,31 @@
 // The heavy paths with a full project (512 variables, 512 input and 512
-// output items), each beside the floor of the same work: pugixml alone
-// parsing or saving the same XML, writing the same bytes with their CRC.
+// output items), each beside the floor of the same work: plain Qt tables
+// filled with the same cells, the same bytes written with their CRC and
+// deflated, pugixml alone reading and writing the same document.
+#include "core/AppContext.h"
 #include "core/comm/ParGenDocument.h"
-#include "core/Conversions.h"
-#include "core/strings/StringTable.h"
 #include "core/iolink/IOLinkSlaveDocument.h"
-#include "gui/iolink/IoLinkDialog.h"
-#include "core/output/IoddGenerator.h"
 #include "core/output/BankCompiler.h"
+#include "core/output/IoddGenerator.h"
+#include "gui/iolink/IoLinkDialog.h"
 #include "platform/os/Files.h"
+#include "platform/zip/ZipWriter.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 #include <zlib.h>
 
 namespace {
+
+const QDate kDate(2026, 12, 12);
 
 QStringList pdRow(int i)
 {
@@ -47,138 +53,154 @@ QStringList varRow(int i)
 // A full, valid project in a fresh program folder.
 struct FullProject {
     QTemporaryDir exe;
-    QString project;
-    FullProject()
+    AppContext ctx;
+    FullProject() : ctx(exe.path())
     {
-        resetSharedState();
-        setExeDir(exe.path());
-        for (const QString& d : {MasterDir, ProjectsDir, LanguageDir, IoddDir})
+        for (const QString& d : {ctx.folders.master, ctx.folders.projects, ctx.folders.language, ctx.folders.iodd})
             QDir().mkpath(d);
-        project = ProjectsDir + QStringLiteral("/Full");
-        QDir().mkpath(project + QStringLiteral("/bin"));
-        ActiveProjectName = QStringLiteral("Full");
-        ActiveProjectDir = project;
-        setDocumentPaths();
-        fillDefaultStrings();
+        ctx.openProject(QStringLiteral("Full"));
+        QDir().mkpath(ctx.project.dir + QStringLiteral("/bin"));
+        ctx.strings.fillDefaults();
         IOLinkSlaveTables t;
         for (int i = 0; i < 512; ++i) {
             t.variables << varRow(i);
             t.input << pdRow(i);
             t.output << pdRow(i);
         }
-        writeIOLinkSlave(IOLinkSlaveFile, t);
-        writeParGen(ParGenFile, ParGenDocument::defaults());
-        for (const char* img : {"Talvex-pic.png", "Talvex-icon.png", "Talvex-logo.png"})
-            QFile::copy(QStringLiteral(KELVAN_IODD_IMAGES) + QLatin1Char('/') + QLatin1String(img),
-                        IoddDir + QLatin1Char('/') + QLatin1String(img));
+        writeIOLinkSlave(ctx.project.ioLinkSlaveFile(), t);
+        writeParGen(ctx.project.parGenFile(), ParGenDocument::defaults());
+        for (const QString& img : kIoddImages)
+            QFile::copy(QStringLiteral(KELVAN_IODD_IMAGES "/") + img, ctx.folders.iodd + QLatin1Char('/') + img);
     }
 };
 
-void BM_IOLinkSlaveShownFull(benchmark::State& state)
+void BM_IoLinkWindowShownFull(benchmark::State& state)
 {
     FullProject p;
-    IoLinkDialog w;
     for (auto _ : state) {
+        IoLinkDialog w(p.ctx);
         w.loadDocument();
         w.show();
         QApplication::processEvents();
-        state.PauseTiming();
-        w.hide();
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_IOLinkSlaveShownFull)->unit(benchmark::kMillisecond);
+BENCHMARK(BM_IoLinkWindowShownFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Floor_PugixmlParseFull(benchmark::State& state)
+// The same document parsed by pugixml into three plain tables of the same
+// size, shown in tabs.
+void BM_Floor_PlainTablesShownFull(benchmark::State& state)
 {
     FullProject p;
-    const QByteArray bytes = Files::readAll(IOLinkSlaveFile);
+    const QByteArray bytes = Files::readAll(p.ctx.project.ioLinkSlaveFile());
     for (auto _ : state) {
         pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
+        doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+        const pugi::xml_node root = doc.first_child();
+        QTabWidget tabs;
+        const auto fill = [&tabs](pugi::xml_node list, const char* const* attrs, int count) {
+            auto* table = new QTableWidget(512, count, &tabs);
+            int row = 0;
+            for (pugi::xml_node r = list.first_child(); r && row < 512; r = r.next_sibling(), ++row)
+                for (int c = 0; c < count; ++c)
+                    table->setItem(row, c, new QTableWidgetItem(QString::fromUtf8(r.attribute(attrs[c]).value())));
+            tabs.addTab(table, QString::fromUtf8(list.name()));
+        };
+        fill(root.child("Variables"), kVariableAttrs, kVariableAttrCount);
+        const pugi::xml_node pd = root.child("Process_Data");
+        fill(pd.child("Process_Data_Input"), kProcessDataAttrs, kProcessDataAttrCount);
+        fill(pd.child("Process_Data_Output"), kProcessDataAttrs, kProcessDataAttrCount);
+        tabs.resize(1300, 337);
+        tabs.show();
+        QApplication::processEvents();
     }
 }
-BENCHMARK(BM_Floor_PugixmlParseFull)->unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_PlainTablesShownFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_IOLinkSlaveOkFull(benchmark::State& state)
+void BM_IoLinkWindowOkFull(benchmark::State& state)
 {
     FullProject p;
-    IoLinkDialog w;
-    w.loadDocument();
-    w.show();
-    QApplication::processEvents();
+    IoLinkDialog w(p.ctx);
+    auto* ok = w.findChild<QPushButton*>(QStringLiteral("Btn_OK"));
     for (auto _ : state) {
-        w.accept_None();
         state.PauseTiming();
+        w.loadDocument();
         w.show();
+        QApplication::processEvents();
         state.ResumeTiming();
+        ok->click();
     }
 }
-BENCHMARK(BM_IOLinkSlaveOkFull)->unit(benchmark::kMillisecond);
+BENCHMARK(BM_IoLinkWindowOkFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Floor_PugixmlParseAndSaveFull(benchmark::State& state)
 {
     FullProject p;
-    const QByteArray bytes = Files::readAll(IOLinkSlaveFile);
-    const std::string out = (p.project + QStringLiteral("/floor.xml")).toStdString();
+    const QByteArray bytes = Files::readAll(p.ctx.project.ioLinkSlaveFile());
+    const std::string out = (p.ctx.project.dir + QStringLiteral("/floor.xml")).toStdString();
     for (auto _ : state) {
         pugi::xml_document doc;
         doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
         doc.save_file(out.c_str(), "", pugi::format_raw | pugi::format_no_declaration);
     }
 }
-BENCHMARK(BM_Floor_PugixmlParseAndSaveFull)->unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_PugixmlParseAndSaveFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CompileAndSaveBanksFull(benchmark::State& state)
 {
     FullProject p;
-    for (auto _ : state) {
-        compileBankFiles();
-        saveBankFiles();
-    }
+    for (auto _ : state)
+        BankCompiler::compileAndSave(p.ctx.project);
 }
-BENCHMARK(BM_CompileAndSaveBanksFull)->unit(benchmark::kMillisecond);
-
-// Writing bytes of the same sizes, with their CRC, the way the program
-// writes files (atomic replace).
-void writeFloor(benchmark::State& state, const QList<QByteArray>& files, const QString& dir)
-{
-    for (auto _ : state) {
-        int n = 0;
-        for (const QByteArray& f : files) {
-            benchmark::DoNotOptimize(
-                crc32(0L, reinterpret_cast<const Bytef*>(f.constData()), static_cast<uInt>(f.size())));
-            Files::writeAtomic(dir + QStringLiteral("/floor%1.bin").arg(n++), f);
-        }
-    }
-}
+BENCHMARK(BM_CompileAndSaveBanksFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Floor_WriteBankBytes(benchmark::State& state)
 {
     FullProject p;
-    compileBankFiles();
-    writeFloor(state, {bank1Image(), bank2Image()}, p.project);
+    BankCompiler::compileAndSave(p.ctx.project);
+    const QByteArray bank1 = Files::readAll(BankCompiler::bank1Path(p.ctx.project.dir));
+    const QByteArray bank2 = Files::readAll(BankCompiler::bank2Path(p.ctx.project.dir));
+    for (auto _ : state) {
+        int n = 0;
+        for (const QByteArray& f : {bank1, bank2}) {
+            benchmark::DoNotOptimize(
+                crc32(0L, reinterpret_cast<const Bytef*>(f.constData()), static_cast<uInt>(f.size())));
+            Files::writeAtomic(p.ctx.project.dir + QStringLiteral("/floor%1.bin").arg(n++), f);
+        }
+    }
 }
-BENCHMARK(BM_Floor_WriteBankBytes)->unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_WriteBankBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_IoddRunFull(benchmark::State& state)
 {
     FullProject p;
-    const QString out = p.project + QStringLiteral("/out");
+    const QString out = p.ctx.project.dir + QStringLiteral("/out");
     QDir().mkpath(out);
     for (auto _ : state)
-        benchmark::DoNotOptimize(generateIoddFiles(p.project, IoddDir, out, QDate(2026, 12, 12)));
+        benchmark::DoNotOptimize(generateIoddFiles(p.ctx.project.dir, p.ctx.folders.iodd, out, kDate));
 }
-BENCHMARK(BM_IoddRunFull)->unit(benchmark::kMillisecond);
+BENCHMARK(BM_IoddRunFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Floor_WriteIoddBytes(benchmark::State& state)
+// The finished document's bytes: their CRC, the file written once, and the
+// archive of it and the three images deflated and written.
+void BM_Floor_IoddBytesCrcAndDeflate(benchmark::State& state)
 {
     FullProject p;
-    const QString out = p.project + QStringLiteral("/out");
+    const QString out = p.ctx.project.dir + QStringLiteral("/out");
     QDir().mkpath(out);
-    const IoddResult r = generateIoddFiles(p.project, IoddDir, out, QDate(2026, 12, 12));
-    writeFloor(state, {Files::readAll(r.ioddFile), Files::readAll(r.archiveFile)}, p.project);
+    const IoddResult r = generateIoddFiles(p.ctx.project.dir, p.ctx.folders.iodd, out, kDate);
+    const QByteArray document = Files::readAll(r.ioddFile);
+    const QString floorFile = p.ctx.project.dir + QStringLiteral("/floor.xml");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            crc32(0L, reinterpret_cast<const Bytef*>(document.constData()), static_cast<uInt>(document.size())));
+        Files::writeAtomic(floorFile, document);
+        ZipWriter zip(p.ctx.project.dir + QStringLiteral("/floor.zip"));
+        zip.addFile(floorFile);
+        for (const QString& img : kIoddImages)
+            zip.addFile(p.ctx.folders.iodd + QLatin1Char('/') + img);
+        zip.commit();
+    }
 }
-BENCHMARK(BM_Floor_WriteIoddBytes)->unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_IoddBytesCrcAndDeflate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui/WindowLook.h"
 
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -16,5 +17,8 @@ int main(int argc, char** argv)
     AppContext ctx(KelvanApplication::applicationDirPath());
     MainWindow window(ctx);
     window.show();
+    // Start-up measurements end the program once its window is shown.
+    if (qEnvironmentVariableIsSet("KELVAN_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return KelvanApplication::exec();
 }
