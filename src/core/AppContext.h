@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UpdateChecker.h"
 #include "core/strings/StringTable.h"
 
 #include <QString>
@@ -62,4 +63,6 @@ public:
     Project project;
     Options options;
     StringTable strings;
+    // Where the windows' version checks ask.
+    UpdateServer updateServer;
 };

@@ -1,33 +1,26 @@
 #include "core/UpdateChecker.h"
 
 #include "core/Conversions.h"
-#include "core/Product.h"
 
-#include <QEventLoop>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
 namespace {
 
-QString g_host = Product::MakerHost;
-quint16 g_port = 80;
-bool g_busy = false;
-
 // The version reply is a few bytes; anything this large is not one.
 constexpr qsizetype kMaxReplyBytes = 64 * 1024;
 
 const char* const kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 
-QString hostHeader()
+QString hostHeader(const UpdateServer& server)
 {
-    QString h = g_host;
+    QString h = server.host;
     if (h.contains(QLatin1Char(':')))  // an IPv6 literal
         h = QLatin1Char('[') + h + QLatin1Char(']');
-    if (g_port != 80)
-        h += QLatin1Char(':') + QString::number(g_port);
+    if (server.port != 80)
+        h += QLatin1Char(':') + QString::number(server.port);
     return h;
 }
 
@@ -69,134 +62,59 @@ bool parseHead(const QByteArray& data, Reply& r)
     return true;
 }
 
+// True once the announced length has arrived: the reply is whole without
+// waiting for the server to close.
+bool hasAnnouncedLength(const QByteArray& data)
+{
+    Reply r;
+    return parseHead(data, r) && r.contentLength >= 0 && data.size() - r.bodyStart >= r.contentLength;
+}
+
+// The body of a finished reply; empty for anything but a whole 2xx reply.
+QString replyBody(const QByteArray& data)
+{
+    Reply r;
+    if (data.size() > kMaxReplyBytes || !parseHead(data, r))
+        return {};
+    // Redirects are not followed and error pages are not versions.
+    if (r.status < 200 || r.status > 299)
+        return {};
+    QByteArray body = data.mid(r.bodyStart);
+    if (r.contentLength >= 0) {
+        if (body.size() < r.contentLength)
+            return {};  // cut short
+        body.truncate(r.contentLength);
+    }
+    return QString::fromUtf8(body);
+}
+
 }  // namespace
 
-void setVersionServer(const QString& host, quint16 port)
+QByteArray versionRequest(const UpdateServer& server)
 {
-    g_host = host;
-    g_port = port;
-}
-
-QString versionServerHost()
-{
-    return g_host;
-}
-
-quint16 versionServerPort()
-{
-    return g_port;
-}
-
-bool versionQueryRunning()
-{
-    return g_busy;
-}
-
-QByteArray versionRequest()
-{
-    QByteArray r =
-        "GET /home/download/GetversionSW.asp?nomesw=" + QUrl::toPercentEncoding(Product::SoftwareCode) + " HTTP/1.0\r\n";
-    r += "Host: " + hostHeader().toLatin1() + "\r\n";
+    QByteArray r = "GET /home/download/GetversionSW.asp?nomesw=" + QUrl::toPercentEncoding(Product::SoftwareCode) +
+                   " HTTP/1.0\r\n";
+    r += "Host: " + hostHeader(server).toLatin1() + "\r\n";
     r += QByteArray("Accept: ") + kAccept + "\r\n";
     r += "User-Agent: Kelvan/" + Product::ProgramVersion.toLatin1() + "\r\n";
     r += "\r\n";
     return r;
 }
 
-QString queryVersionText()
+bool announcesNewerVersion(const QString& replyText)
 {
-    // The automatic check may fire while a manual one waits in its local loop;
-    // one query at a time is enough.
-    if (g_busy)
-        return {};
-    g_busy = true;
-    const auto release = qScopeGuard([] { g_busy = false; });
-
-    QTcpSocket sock;
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.setTimerType(Qt::PreciseTimer);
-    bool timedOut = false;
-    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-
-    QByteArray data;
-    Reply reply;
-    bool tooLarge = false;
-    const auto complete = [&] {
-        return reply.headersDone && reply.contentLength >= 0 && data.size() - reply.bodyStart >= reply.contentLength;
-    };
-    const auto quit = [&] { loop.quit(); };
-    QObject::connect(&sock, &QAbstractSocket::connected, &loop, quit);
-    QObject::connect(&sock, &QAbstractSocket::errorOccurred, &loop, quit);
-    QObject::connect(&sock, &QAbstractSocket::disconnected, &loop, quit);
-    QObject::connect(&sock, &QIODevice::readyRead, &loop, [&] {
-        data += sock.readAll();
-        if (data.size() > kMaxReplyBytes)
-            tooLarge = true;
-        if (!reply.headersDone)
-            parseHead(data, reply);
-        if (tooLarge || complete())
-            loop.quit();
-    });
-
-    // Connecting, the name lookup included. Signals only arrive while the
-    // loop runs, so the state is checked before every wait.
-    sock.connectToHost(g_host, g_port);
-    limit.start(kVersionConnectLimitMs);
-    while (!timedOut && sock.state() != QAbstractSocket::ConnectedState &&
-           sock.state() != QAbstractSocket::UnconnectedState)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (sock.state() != QAbstractSocket::ConnectedState) {
-        sock.abort();
-        return {};
-    }
-
-    // Sending the request and reading the reply, until the server closes the
-    // connection (HTTP/1.0) or the announced length has arrived.
-    timedOut = false;
-    limit.start(kVersionReadLimitMs);
-    sock.write(versionRequest());
-    while (!timedOut && !tooLarge && !complete() && sock.state() != QAbstractSocket::UnconnectedState)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    limit.stop();
-    const bool finished = complete() || sock.state() == QAbstractSocket::UnconnectedState;
-    data += sock.readAll();
-    sock.abort();
-    if (!finished || tooLarge || data.size() > kMaxReplyBytes)
-        return {};
-    if (!reply.headersDone && !parseHead(data, reply))
-        return {};
-    // Redirects are not followed and error pages are not versions.
-    if (reply.status < 200 || reply.status > 299)
-        return {};
-    QByteArray body = data.mid(reply.bodyStart);
-    if (reply.contentLength >= 0) {
-        if (body.size() < reply.contentLength)
-            return {};  // cut short
-        body.truncate(reply.contentLength);
-    }
-    return QString::fromUtf8(body);
-}
-
-bool newerVersionPublished()
-{
-    const QString answer = queryVersionText();
-    const QString s = trimLow(answer.toUpper());
+    const QString s = trimLow(replyText.toUpper());
     if (s.isEmpty() || s == QLatin1String("VER. 0.000"))
         return false;
     const int local = versionNumber(Product::ProgramVersion);
-    const int remote = versionNumber(trimLow(answer));
+    const int remote = versionNumber(trimLow(replyText));
     return local != -1 && remote != -1 && remote > local;
 }
 
-int versionNumber(const QString& Ver_str)
+int versionNumber(const QString& text)
 {
-    const qsizetype blank = Ver_str.indexOf(QLatin1Char(' '));
-    const QString v = trimLow(blank >= 0 ? Ver_str.mid(blank + 1) : Ver_str);
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    const QString v = trimLow(blank >= 0 ? text.mid(blank + 1) : text);
     if (v.size() < 5)
         return -1;
     // The point in the second place is skipped, not checked.
@@ -207,13 +125,109 @@ int versionNumber(const QString& Ver_str)
     return digits.toInt();
 }
 
-QString downloadUrl()
+QString downloadUrl(const UpdateServer& server)
 {
-    return QStringLiteral("http://") + hostHeader() + QStringLiteral("/Home/download/download.asp#") + Product::HardwareCode;
+    return QStringLiteral("http://") + hostHeader(server) + QStringLiteral("/Home/download/download.asp#") +
+           Product::HardwareCode;
 }
 
-QString linkCaption(const QString& text)
+QString linkCaption(const UpdateServer& server, const QString& text)
 {
-    return QStringLiteral("<a href=\"") + downloadUrl().toHtmlEscaped() + QStringLiteral("\">") + text.toHtmlEscaped() +
-           QStringLiteral("</a>");
+    return QStringLiteral("<a href=\"") + downloadUrl(server).toHtmlEscaped() + QStringLiteral("\">") +
+           text.toHtmlEscaped() + QStringLiteral("</a>");
+}
+
+UpdateChecker::UpdateChecker(QObject* parent)
+    : QObject(parent), m_socket(new QTcpSocket(this)), m_timeLimit(new QTimer(this))
+{
+    m_timeLimit->setSingleShot(true);
+    m_timeLimit->setTimerType(Qt::PreciseTimer);
+    connect(m_timeLimit, &QTimer::timeout, this, [this] { conclude({}); });
+    connect(m_socket, &QAbstractSocket::connected, this, &UpdateChecker::sendRequest);
+    connect(m_socket, &QIODevice::readyRead, this, &UpdateChecker::readReply);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &UpdateChecker::socketFailed);
+    connect(m_socket, &QAbstractSocket::disconnected, this, &UpdateChecker::serverClosed);
+}
+
+UpdateChecker::~UpdateChecker()
+{
+    // Quitting during a check: the connection goes, and nobody is told.
+    m_phase = Phase::Idle;
+    m_socket->abort();
+}
+
+bool UpdateChecker::start(const UpdateServer& server)
+{
+    if (isRunning())
+        return false;
+    m_phase = Phase::Starting;
+    m_server = server;
+    m_data.clear();
+    m_replyText.clear();
+    // The limit counts from now, the name lookup included.
+    m_timeLimit->start(kVersionConnectLimitMs);
+    // Some failures (no socket to be had) are reported inside connectToHost;
+    // connecting from the event loop keeps the answer out of start() itself.
+    QMetaObject::invokeMethod(this, &UpdateChecker::connectToServer, Qt::QueuedConnection);
+    return true;
+}
+
+void UpdateChecker::connectToServer()
+{
+    if (m_phase != Phase::Starting)
+        return;
+    m_phase = Phase::Connecting;
+    m_socket->connectToHost(m_server.host, m_server.port);
+}
+
+void UpdateChecker::sendRequest()
+{
+    if (m_phase != Phase::Connecting)
+        return;
+    m_phase = Phase::Reading;
+    m_timeLimit->start(kVersionReadLimitMs);
+    m_socket->write(versionRequest(m_server));
+}
+
+void UpdateChecker::readReply()
+{
+    if (m_phase != Phase::Reading)
+        return;
+    m_data += m_socket->readAll();
+    if (m_data.size() > kMaxReplyBytes)
+        conclude({});
+    else if (hasAnnouncedLength(m_data))
+        conclude(replyBody(m_data));
+}
+
+void UpdateChecker::socketFailed()
+{
+    if (m_phase == Phase::Connecting)
+        conclude({});
+    // While reading, the server closing is reported as an error too; the
+    // reply is judged once the connection is gone.
+    else if (m_phase == Phase::Reading && m_socket->state() == QAbstractSocket::UnconnectedState)
+        serverClosed();
+}
+
+void UpdateChecker::serverClosed()
+{
+    if (m_phase == Phase::Connecting) {
+        conclude({});
+    } else if (m_phase == Phase::Reading) {
+        // HTTP/1.0: the reply ends with the connection.
+        m_data += m_socket->readAll();
+        conclude(replyBody(m_data));
+    }
+}
+
+void UpdateChecker::conclude(const QString& replyText)
+{
+    // Idle first: aborting reports the disconnection at once.
+    m_phase = Phase::Idle;
+    m_timeLimit->stop();
+    m_socket->abort();
+    m_data.clear();
+    m_replyText = replyText;
+    Q_EMIT finished(announcesNewerVersion(replyText));
 }

@@ -155,6 +155,8 @@ void MainWindow::buildUi()
     m_updateTimer->setTimerType(Qt::PreciseTimer);
     m_updateTimer->setInterval(kFirstCheckMs);
     connect(m_updateTimer, &QTimer::timeout, this, &MainWindow::runScheduledUpdateCheck);
+    m_updateChecker = new UpdateChecker(this);
+    connect(m_updateChecker, &UpdateChecker::finished, this, &MainWindow::showScheduledCheckResult);
 
     setWindowTitle(QStringLiteral("Talvex - Configurator CX40217 - IO-Link Slave / EtherNet/IP Slave "));
     m_codeLabel->setText(Product::SoftwareCode);
@@ -259,7 +261,7 @@ AboutDialog& MainWindow::aboutDialog()
 OptionsDialog& MainWindow::optionsDialog()
 {
     if (!m_optionsDialog) {
-        ensure(m_optionsDialog, m_ctx, this);
+        m_optionsDialog = new OptionsDialog(m_ctx, *m_updateChecker, this);
         connect(m_optionsDialog, &OptionsDialog::languageChanged, this, &MainWindow::applyLanguage);
     }
     return *m_optionsDialog;
@@ -383,20 +385,30 @@ void MainWindow::applyUpdateTimerRule()
 void MainWindow::runScheduledUpdateCheck()
 {
     // A manual check from the options window is waiting for the server; its
-    // failure to start a second query says nothing about updates. The timer
-    // keeps running and comes back.
-    if (versionQueryRunning())
+    // answer is the options window's. The timer keeps running and comes back.
+    if (m_updateChecker->isRunning())
         return;
+    // Off while its own check runs, so that checks never overlap.
     m_updateTimer->stop();
-    if (newerVersionPublished()) {
-        m_updateLink->setText(linkCaption(m_ctx.text(19)));
+    m_waitingForScheduledCheck = true;
+    m_updateChecker->start(m_ctx.updateServer);
+}
+
+void MainWindow::showScheduledCheckResult(bool newerVersionPublished)
+{
+    if (!m_waitingForScheduledCheck)
+        return;
+    m_waitingForScheduledCheck = false;
+    if (newerVersionPublished) {
+        m_updateLink->setText(linkCaption(m_ctx.updateServer, m_ctx.text(19)));
         m_updateLink->adjustSize();
         m_updateLink->show();
     } else {
         m_updateLink->hide();
     }
     m_updateTimer->setInterval(kCheckIntervalMs);
-    m_updateTimer->start();
+    // The options may have been switched off while the check ran.
+    applyUpdateTimerRule();
 }
 
 void MainWindow::openDownloadPage(const QString& link)

@@ -13,6 +13,7 @@ class IoLinkDialog;
 class NewProjectDialog;
 class OpenProjectDialog;
 class OptionsDialog;
+class UpdateChecker;
 
 // The main window: the five steps. It owns the other windows, each created
 // when first needed, and keeps them in the language in use.
@@ -53,6 +54,7 @@ private:
     // Runs the update check exactly when both internet options are on.
     void applyUpdateTimerRule();
     void runScheduledUpdateCheck();
+    void showScheduledCheckResult(bool newerVersionPublished);
 
     AboutDialog& aboutDialog();
     OptionsDialog& optionsDialog();
@@ -73,6 +75,9 @@ private:
     DeviceUpdateDialog* m_deviceUpdateDialog = nullptr;
 
     QTimer* m_updateTimer;
+    // Shared with the options window: one version check at a time.
+    UpdateChecker* m_updateChecker;
+    bool m_waitingForScheduledCheck = false;
     QLabel* m_codeLabel;
     QLabel* m_descriptionLabel;
     QLabel* m_beginLabel;

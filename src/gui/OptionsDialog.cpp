@@ -9,7 +9,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowLook.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -60,93 +59,103 @@ bool loadFlag(QLabel* picture, const QString& path)
 
 }  // namespace
 
-OptionsDialog::OptionsDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+OptionsDialog::OptionsDialog(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_checker(new UpdateChecker(this))
 {
-    setObjectName(QStringLiteral("FSoftOptions"));
+    buildUi();
+}
+
+OptionsDialog::OptionsDialog(AppContext& ctx, UpdateChecker& checker, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_checker(&checker)
+{
     buildUi();
 }
 
 void OptionsDialog::buildUi()
 {
+    setObjectName(QStringLiteral("FSoftOptions"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
     Look::apply(this);
     Look::addTitleBand(this, Product::SoftwareCode);
 
-    PC_Options = new QTabWidget(this);
-    PC_Options->setObjectName(QStringLiteral("PC_Options"));
-    PC_Options->setGeometry(6, Look::kTitleHeight + 2, kClientWidth - 12,
-                            kClientHeight - Look::kTitleHeight - Look::kButtonBandHeight - 4);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("PC_Options"));
+    m_tabs->setGeometry(6, Look::kTitleHeight + 2, kClientWidth - 12,
+                        kClientHeight - Look::kTitleHeight - Look::kButtonBandHeight - 4);
 
     // Language: the selected language, six slots in two columns of three, the
     // page label and the page buttons.
-    TS_Language = new QWidget;
-    TS_Language->setObjectName(QStringLiteral("TS_Language"));
-    PC_Options->addTab(TS_Language, QString());
-    L_Sel_Lang = Look::addLabel(TS_Language, "L_Sel_Lang", 16, 10, true);
+    m_languageTab = new QWidget;
+    m_languageTab->setObjectName(QStringLiteral("TS_Language"));
+    m_tabs->addTab(m_languageTab, QString());
+    m_selectedLanguageLabel = Look::addLabel(m_languageTab, "L_Sel_Lang", 16, 10, true);
     for (int s = 1; s <= kLanguagesPerPage; ++s) {
         const int left = s <= 3 ? 40 : 270;
         const int top = 34 + ((s - 1) % 3) * 54;
-        auto* picture = new ClickLabel(TS_Language);
+        auto* picture = new ClickLabel(m_languageTab);
         picture->setObjectName(QStringLiteral("Img_Lang%1").arg(s));
         picture->setGeometry(left, top, kFlagSize, kFlagSize);
         picture->setAlignment(Qt::AlignCenter);
         picture->setCursor(Qt::PointingHandCursor);
         picture->onClick = [this, s] { chooseLanguage(s); };
-        auto* name = new ClickLabel(TS_Language);
+        auto* name = new ClickLabel(m_languageTab);
         name->setObjectName(QStringLiteral("L_Lang%1").arg(s));
         name->setGeometry(left + kFlagSize + 8, top + 16, 160, 16);
         name->setCursor(Qt::PointingHandCursor);
         name->onClick = [this, s] { chooseLanguage(s); };
-        Img_Lang[s] = picture;
-        L_Lang[s] = name;
+        m_flagPictures[s] = picture;
+        m_languageNames[s] = name;
     }
-    const int pageWidth = PC_Options->width() - 8;
-    L_Page_Lang = Look::addLabel(TS_Language, "L_Page_Lang", 0, 198);
-    L_Page_Lang->setGeometry(0, 198, pageWidth, 16);
-    L_Page_Lang->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    Btn_Prev = pageButton(TS_Language, "Btn_Prev", QRect(16, 193, 90, 26));
-    Btn_Next = pageButton(TS_Language, "Btn_Next", QRect(pageWidth - 16 - 90, 193, 90, 26));
-    connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
-    connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
+    const int pageWidth = m_tabs->width() - 8;
+    m_pageLabel = Look::addLabel(m_languageTab, "L_Page_Lang", 0, 198);
+    m_pageLabel->setGeometry(0, 198, pageWidth, 16);
+    m_pageLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_previousButton = pageButton(m_languageTab, "Btn_Prev", QRect(16, 193, 90, 26));
+    m_nextButton = pageButton(m_languageTab, "Btn_Next", QRect(pageWidth - 16 - 90, 193, 90, 26));
+    connect(m_previousButton, &QPushButton::clicked, this, &OptionsDialog::showPreviousPage);
+    connect(m_nextButton, &QPushButton::clicked, this, &OptionsDialog::showNextPage);
 
     // Connection options.
-    TS_Con_Options = new QWidget;
-    TS_Con_Options->setObjectName(QStringLiteral("TS_Con_Options"));
-    PC_Options->addTab(TS_Con_Options, QString());
-    CB_En_Con = checkBox(TS_Con_Options, "CB_En_Con", 16, 16);
-    CB_Update = checkBox(TS_Con_Options, "CB_Update", 40, 44);
-    Btn_Check_Update =
-        new ImageButton(TS_Con_Options, "Btn_Check_Update", Look::Picture::Check, QRect(40, 80, 200, 28));
-    Btn_Check_Update->setAutoDefault(false);
-    LL_Check_Update = new QLabel(TS_Con_Options);
-    LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
-    LL_Check_Update->move(40, 120);
-    LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    LL_Check_Update->hide();
-    connect(Btn_Check_Update, &QPushButton::clicked, this, &OptionsDialog::checkForUpdateNow);
-    connect(LL_Check_Update, &QLabel::linkActivated, this, &OptionsDialog::openDownloadPage);
+    m_connectionTab = new QWidget;
+    m_connectionTab->setObjectName(QStringLiteral("TS_Con_Options"));
+    m_tabs->addTab(m_connectionTab, QString());
+    m_internetBox = checkBox(m_connectionTab, "CB_En_Con", 16, 16);
+    m_updateAtStartBox = checkBox(m_connectionTab, "CB_Update", 40, 44);
+    m_checkUpdateButton =
+        new ImageButton(m_connectionTab, "Btn_Check_Update", Look::Picture::Check, QRect(40, 80, 200, 28));
+    m_checkUpdateButton->setAutoDefault(false);
+    m_checkResultLabel = new QLabel(m_connectionTab);
+    m_checkResultLabel->setObjectName(QStringLiteral("LL_Check_Update"));
+    m_checkResultLabel->move(40, 120);
+    m_checkResultLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    m_checkResultLabel->hide();
+    connect(m_checkUpdateButton, &QPushButton::clicked, this, &OptionsDialog::checkForUpdateNow);
+    connect(m_checkResultLabel, &QLabel::linkActivated, this, &OptionsDialog::openDownloadPage);
+    connect(m_checker, &UpdateChecker::finished, this, &OptionsDialog::showUpdateCheckResult);
 
     // Software settings.
-    TS_Soft_Settings = new QWidget;
-    TS_Soft_Settings->setObjectName(QStringLiteral("TS_Soft_Settings"));
-    PC_Options->addTab(TS_Soft_Settings, QString());
-    CB_Soft_Set_Jump_Table = checkBox(TS_Soft_Settings, "CB_Soft_Set_Jump_Table", 16, 16);
-    CB_DoubleClick_Auto_Size = checkBox(TS_Soft_Settings, "CB_DoubleClick_Auto_Size", 16, 44);
+    m_settingsTab = new QWidget;
+    m_settingsTab->setObjectName(QStringLiteral("TS_Soft_Settings"));
+    m_tabs->addTab(m_settingsTab, QString());
+    m_enterJumpsBox = checkBox(m_settingsTab, "CB_Soft_Set_Jump_Table", 16, 16);
+    m_autoSizeBox = checkBox(m_settingsTab, "CB_DoubleClick_Auto_Size", 16, 44);
 
-    for (QCheckBox* c : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
-        connect(c, &QCheckBox::toggled, this, &OptionsDialog::updateInternetOptions);
+    connect(m_internetBox, &QCheckBox::toggled, this, &OptionsDialog::enableDependentControls);
+    connect(m_updateAtStartBox, &QCheckBox::toggled, this, &OptionsDialog::enableDependentControls);
 
     QWidget* band = Look::addButtonBand(this);
-    Btn_OK = new ImageButton(band, "Btn_OK", Look::Picture::Ok, QRect(kClientWidth - 16 - 110 - 8 - 110, 6, 110, 28));
-    Btn_Cancel = new ImageButton(band, "Btn_Cancel", Look::Picture::Cancel, QRect(kClientWidth - 16 - 110, 6, 110, 28));
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
-    connect(Btn_OK, &QPushButton::clicked, this, &OptionsDialog::applyAndClose);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_okButton =
+        new ImageButton(band, "Btn_OK", Look::Picture::Ok, QRect(kClientWidth - 16 - 110 - 8 - 110, 6, 110, 28));
+    m_cancelButton =
+        new ImageButton(band, "Btn_Cancel", Look::Picture::Cancel, QRect(kClientWidth - 16 - 110, 6, 110, 28));
+    m_okButton->setAutoDefault(false);
+    m_cancelButton->setAutoDefault(false);
+    connect(m_okButton, &QPushButton::clicked, this, &OptionsDialog::applyAndClose);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    PC_Options->setTabVisible(PC_Options->indexOf(TS_Con_Options), true);
+    m_tabs->setTabVisible(m_tabs->indexOf(m_connectionTab), true);
     retranslate();
 }
 
@@ -155,28 +164,33 @@ void OptionsDialog::retranslate()
     setWindowTitle(m_ctx.text(300));
     Look::titleDesc(this)->setText(m_ctx.text(301));
     Look::titleDesc(this)->adjustSize();
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), m_ctx.text(302));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), m_ctx.text(303));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), m_ctx.text(319));
-    L_Sel_Lang->setText(m_ctx.text(304) + Language_In_Use);
-    L_Sel_Lang->adjustSize();
+    m_tabs->setTabText(m_tabs->indexOf(m_languageTab), m_ctx.text(302));
+    m_tabs->setTabText(m_tabs->indexOf(m_connectionTab), m_ctx.text(303));
+    m_tabs->setTabText(m_tabs->indexOf(m_settingsTab), m_ctx.text(319));
+    showSelectedLanguage();
     // Before the first opening there is no list yet; afterwards the label
     // keeps naming the page on show.
-    if (listBuilt_)
-        showPageLabel(Show_Page, pageCount());
+    if (m_listBuilt)
+        showPageLabel(m_page, pageCount());
     else
         showPageLabel(1, 1);
-    Btn_Prev->setText(m_ctx.text(307));
-    Btn_Next->setText(m_ctx.text(308));
-    CB_En_Con->setText(m_ctx.text(309));
-    CB_Update->setText(m_ctx.text(310));
-    Btn_Check_Update->setText(m_ctx.text(311));
-    Btn_OK->setText(m_ctx.text(312));
-    Btn_Cancel->setText(m_ctx.text(313));
-    CB_Soft_Set_Jump_Table->setText(m_ctx.text(320));
-    CB_DoubleClick_Auto_Size->setText(m_ctx.text(321));
-    for (QCheckBox* c : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
+    m_previousButton->setText(m_ctx.text(307));
+    m_nextButton->setText(m_ctx.text(308));
+    m_internetBox->setText(m_ctx.text(309));
+    m_updateAtStartBox->setText(m_ctx.text(310));
+    m_checkUpdateButton->setText(m_ctx.text(311));
+    m_okButton->setText(m_ctx.text(312));
+    m_cancelButton->setText(m_ctx.text(313));
+    m_enterJumpsBox->setText(m_ctx.text(320));
+    m_autoSizeBox->setText(m_ctx.text(321));
+    for (QCheckBox* c : {m_internetBox, m_updateAtStartBox, m_enterJumpsBox, m_autoSizeBox})
         c->adjustSize();
+}
+
+void OptionsDialog::showSelectedLanguage()
+{
+    m_selectedLanguageLabel->setText(m_ctx.text(304) + m_languageInUse);
+    m_selectedLanguageLabel->adjustSize();
 }
 
 void OptionsDialog::showEvent(QShowEvent* e)
@@ -188,21 +202,21 @@ void OptionsDialog::showEvent(QShowEvent* e)
 
 void OptionsDialog::prepareForShow()
 {
-    Language_In_Use = m_ctx.options.language;
+    m_languageInUse = m_ctx.options.language;
     buildLanguageList();
-    updateCheckBoxes();
-    LL_Check_Update->hide();
-    PC_Options->setCurrentWidget(TS_Language);
-    // A box whose state changes runs updateCheckBoxes through its handler.
-    CB_En_Con->setChecked(m_ctx.options.internetEnabled);
-    CB_Update->setChecked(m_ctx.options.updateCheckEnabled);
-    CB_Soft_Set_Jump_Table->setChecked(m_ctx.options.enterJumpsField);
-    CB_DoubleClick_Auto_Size->setChecked(m_ctx.options.doubleClickAutoSize);
+    enableDependentControls();
+    m_checkResultLabel->hide();
+    m_tabs->setCurrentWidget(m_languageTab);
+    // A box whose state changes enables its dependants through its handler.
+    m_internetBox->setChecked(m_ctx.options.internetEnabled);
+    m_updateAtStartBox->setChecked(m_ctx.options.updateCheckEnabled);
+    m_enterJumpsBox->setChecked(m_ctx.options.enterJumpsField);
+    m_autoSizeBox->setChecked(m_ctx.options.doubleClickAutoSize);
 }
 
 void OptionsDialog::buildLanguageList()
 {
-    SL_Languages.clear();
+    m_languageFiles.clear();
     // Plain files only: folders, read-only files and links are left out.
     const QFileInfoList entries =
         QDir(m_ctx.folders.language)
@@ -211,125 +225,140 @@ void OptionsDialog::buildLanguageList()
     for (const QFileInfo& fi : entries) {
         if (fi.isSymLink() || !fi.isFile() || !(fi.permissions() & QFileDevice::WriteOwner))
             continue;
-        SL_Languages << fi.fileName();
+        m_languageFiles << fi.fileName();
     }
-    std::sort(SL_Languages.begin(), SL_Languages.end(), [](const QString& a, const QString& b) {
+    std::sort(m_languageFiles.begin(), m_languageFiles.end(), [](const QString& a, const QString& b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
-    listBuilt_ = true;
-    Show_Page = 1;
-    showLanguagePage(Show_Page);
+    m_listBuilt = true;
+    m_page = 1;
+    showLanguagePage(m_page);
 }
 
 int OptionsDialog::pageCount() const
 {
-    return (static_cast<int>(SL_Languages.size()) + kLanguagesPerPage - 1) / kLanguagesPerPage;
+    return (static_cast<int>(m_languageFiles.size()) + kLanguagesPerPage - 1) / kLanguagesPerPage;
 }
 
 void OptionsDialog::showPageLabel(int page, int pages)
 {
-    L_Page_Lang->setText(m_ctx.text(305) + QString::number(page) + m_ctx.text(306) + QString::number(pages));
+    m_pageLabel->setText(m_ctx.text(305) + QString::number(page) + m_ctx.text(306) + QString::number(pages));
 }
 
-void OptionsDialog::showLanguagePage(int Num_Page)
+void OptionsDialog::showLanguagePage(int page)
 {
-    const int count = static_cast<int>(SL_Languages.size());
+    const int count = static_cast<int>(m_languageFiles.size());
     const int pages = pageCount();
-    L_Sel_Lang->setText(m_ctx.text(304) + Language_In_Use);
-    L_Sel_Lang->adjustSize();
-    showPageLabel(Num_Page, pages);
-    Btn_Prev->setVisible(Num_Page != 1);
+    showSelectedLanguage();
+    showPageLabel(page, pages);
+    m_previousButton->setVisible(page != 1);
     // With no language at all "Next" stays, and does nothing.
-    Btn_Next->setVisible(Num_Page != pages);
+    m_nextButton->setVisible(page != pages);
 
-    const int first = kLanguagesPerPage * (Num_Page - 1);
+    const int first = kLanguagesPerPage * (page - 1);
     const int n = std::clamp(count - first, 0, kLanguagesPerPage);
     for (int s = 1; s <= kLanguagesPerPage; ++s) {
         const bool used = s <= n;
-        L_Lang[s]->setVisible(used);
+        m_languageNames[s]->setVisible(used);
         if (!used) {
-            Img_Lang[s]->setVisible(false);
+            m_flagPictures[s]->setVisible(false);
             continue;
         }
-        QString name = SL_Languages[first + s - 1];
+        QString name = m_languageFiles[first + s - 1];
         name.chop(4);
-        L_Lang[s]->setText(name);
-        Img_Lang[s]->clear();
-        const bool pictured = loadFlag(Img_Lang[s], Files::join(m_ctx.folders.language, name + QStringLiteral(".bmp"))) ||
-                              loadFlag(Img_Lang[s], Files::join(m_ctx.folders.language, QStringLiteral("DefaultFlag.bmp")));
-        Img_Lang[s]->setVisible(pictured);
+        m_languageNames[s]->setText(name);
+        m_flagPictures[s]->clear();
+        const bool pictured =
+            loadFlag(m_flagPictures[s], Files::join(m_ctx.folders.language, name + QStringLiteral(".bmp"))) ||
+            loadFlag(m_flagPictures[s], Files::join(m_ctx.folders.language, QStringLiteral("DefaultFlag.bmp")));
+        m_flagPictures[s]->setVisible(pictured);
     }
 }
 
-void OptionsDialog::Btn_NextClick(QObject* Sender)
+void OptionsDialog::showPreviousPage()
 {
-    if (Sender == Btn_Next) {
-        if (pageCount() >= Show_Page + 1)
-            ++Show_Page;
-    } else if (Show_Page - 1 > 0) {
-        --Show_Page;
-    }
-    showLanguagePage(Show_Page);
+    if (m_page - 1 > 0)
+        --m_page;
+    showLanguagePage(m_page);
+}
+
+void OptionsDialog::showNextPage()
+{
+    if (pageCount() >= m_page + 1)
+        ++m_page;
+    showLanguagePage(m_page);
 }
 
 void OptionsDialog::chooseLanguage(int slot)
 {
-    const int position = kLanguagesPerPage * (Show_Page - 1) + slot - 1;
-    if (slot < 1 || slot > kLanguagesPerPage || position >= SL_Languages.size())
+    const int position = kLanguagesPerPage * (m_page - 1) + slot - 1;
+    if (slot < 1 || slot > kLanguagesPerPage || position >= m_languageFiles.size())
         return;
-    QString name = SL_Languages[position];
+    QString name = m_languageFiles[position];
     name.chop(4);
-    if (!dialogs().question(this, m_ctx.text(316) + Language_In_Use + m_ctx.text(317) + name + m_ctx.text(318)))
+    if (!dialogs().question(this, m_ctx.text(316) + m_languageInUse + m_ctx.text(317) + name + m_ctx.text(318)))
         return;
 
-    Language_In_Use = name;
+    m_languageInUse = name;
     // The choice becomes the setting only with OK; the table follows it at once.
     m_ctx.strings.load(m_ctx.folders.language, name);
     retranslate();
     Q_EMIT languageChanged();
-    L_Sel_Lang->setText(m_ctx.text(304) + Language_In_Use);
-    L_Sel_Lang->adjustSize();
+    showSelectedLanguage();
 }
 
-void OptionsDialog::updateInternetOptions()
+void OptionsDialog::enableDependentControls()
 {
-    updateCheckBoxes();
-}
-
-void OptionsDialog::updateCheckBoxes()
-{
-    CB_Update->setEnabled(CB_En_Con->isChecked());
-    Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
+    m_updateAtStartBox->setEnabled(m_internetBox->isChecked());
+    m_checkUpdateButton->setEnabled(!m_waitingForCheck && m_updateAtStartBox->isEnabled() &&
+                                    m_updateAtStartBox->isChecked());
 }
 
 void OptionsDialog::checkForUpdateNow()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool update = newerVersionPublished();
-    QApplication::restoreOverrideCursor();
-    if (update) {
-        LL_Check_Update->setTextFormat(Qt::RichText);
-        LL_Check_Update->setText(linkCaption(m_ctx.text(314)));
-    } else {
-        LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(m_ctx.text(315));
-    }
-    LL_Check_Update->adjustSize();
-    LL_Check_Update->show();
+    // The button is off while a check runs; a click that was already on its
+    // way counts for nothing.
+    if (m_waitingForCheck)
+        return;
+    m_waitingForCheck = true;
+    setCursor(Qt::WaitCursor);
+    enableDependentControls();
+    // When the owner's timed check is running this starts nothing, and its
+    // answer, as fresh as a new one, is shown here too.
+    m_checker->start(m_ctx.updateServer);
 }
 
-void OptionsDialog::openDownloadPage(const QString& Link)
+void OptionsDialog::showUpdateCheckResult(bool newerVersionPublished)
 {
-    Os::openUrl(Link);
+    // The owner's timed check answers the owner.
+    if (!m_waitingForCheck)
+        return;
+    m_waitingForCheck = false;
+    unsetCursor();
+    enableDependentControls();
+    if (newerVersionPublished) {
+        m_checkResultLabel->setTextFormat(Qt::RichText);
+        m_checkResultLabel->setText(linkCaption(m_ctx.updateServer, m_ctx.text(314)));
+    } else {
+        m_checkResultLabel->setTextFormat(Qt::PlainText);
+        m_checkResultLabel->setText(m_ctx.text(315));
+    }
+    m_checkResultLabel->adjustSize();
+    m_checkResultLabel->show();
+}
+
+void OptionsDialog::openDownloadPage(const QString& link)
+{
+    Os::openUrl(link);
 }
 
 void OptionsDialog::applyAndClose()
 {
-    m_ctx.options.language = Language_In_Use;
-    m_ctx.options.internetEnabled = CB_En_Con->isChecked();
-    m_ctx.options.updateCheckEnabled = CB_Update->isChecked();
-    m_ctx.options.enterJumpsField = CB_Soft_Set_Jump_Table->isChecked();
-    m_ctx.options.doubleClickAutoSize = CB_DoubleClick_Auto_Size->isChecked();
+    m_ctx.options.language = m_languageInUse;
+    m_ctx.options.internetEnabled = m_internetBox->isChecked();
+    m_ctx.options.updateCheckEnabled = m_updateAtStartBox->isChecked();
+    m_ctx.options.enterJumpsField = m_enterJumpsBox->isChecked();
+    m_ctx.options.doubleClickAutoSize = m_autoSizeBox->isChecked();
     accept();
 }

@@ -9,6 +9,7 @@ class QPushButton;
 class QTabWidget;
 class AppContext;
 class ImageButton;
+class UpdateChecker;
 
 // The software options window: the language, the internet options with the
 // manual version check, and the two table-editor flags. It changes only the
@@ -18,23 +19,23 @@ class OptionsDialog : public QDialog {
 public:
     static constexpr int kLanguagesPerPage = 6;
 
+    // With a version checker of its own.
     explicit OptionsDialog(AppContext& ctx, QWidget* parent = nullptr);
+    // Sharing `checker` with its owner, so that the button never asks while
+    // the owner's check runs, and the other way round.
+    OptionsDialog(AppContext& ctx, UpdateChecker& checker, QWidget* parent = nullptr);
 
     void retranslate();
-    void buildLanguageList();
-    void showLanguagePage(int Num_Page);
-    void Btn_NextClick(QObject* Sender);
-    // `slot` is 1 to 6, the slot whose picture or label was clicked.
-    void chooseLanguage(int slot);
-    void updateInternetOptions();
-    void updateCheckBoxes();
-    void checkForUpdateNow();
-    void openDownloadPage(const QString& Link);
-    void applyAndClose();
 
-    int Show_Page = 1;
-    QStringList SL_Languages;
-    QString Language_In_Use;
+    // The language files found at the last opening, in the order shown.
+    const QStringList& languageFiles() const { return m_languageFiles; }
+    // The page of the language list on show, from 1.
+    int languagePage() const { return m_page; }
+    // The language chosen here; the setting only after OK.
+    const QString& languageInUse() const { return m_languageInUse; }
+
+    void showPreviousPage();
+    void showNextPage();
 
 Q_SIGNALS:
     // A language was chosen: its texts are in the context's table.
@@ -44,29 +45,48 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    AppContext& m_ctx;
     void buildUi();
     void prepareForShow();
+    void buildLanguageList();
+    void showLanguagePage(int page);
     int pageCount() const;
     void showPageLabel(int page, int pages);
+    // `slot` is 1 to 6, the slot whose picture or label was clicked.
+    void chooseLanguage(int slot);
+    void showSelectedLanguage();
+    void enableDependentControls();
+    void checkForUpdateNow();
+    void showUpdateCheckResult(bool newerVersionPublished);
+    void openDownloadPage(const QString& link);
+    void applyAndClose();
 
-    QTabWidget* PC_Options;
-    QWidget* TS_Language;
-    QWidget* TS_Con_Options;
-    QWidget* TS_Soft_Settings;
-    QLabel* L_Sel_Lang;
-    QLabel* L_Page_Lang;
-    QPushButton* Btn_Prev;
-    QPushButton* Btn_Next;
-    QLabel* Img_Lang[kLanguagesPerPage + 1] = {};
-    QLabel* L_Lang[kLanguagesPerPage + 1] = {};
-    QCheckBox* CB_En_Con;
-    QCheckBox* CB_Update;
-    ImageButton* Btn_Check_Update;
-    QLabel* LL_Check_Update;
-    QCheckBox* CB_Soft_Set_Jump_Table;
-    QCheckBox* CB_DoubleClick_Auto_Size;
-    ImageButton* Btn_OK;
-    ImageButton* Btn_Cancel;
-    bool listBuilt_ = false;
+    AppContext& m_ctx;
+    UpdateChecker* m_checker;
+    // True from a press of the check button until its answer.
+    bool m_waitingForCheck = false;
+
+    int m_page = 1;
+    QStringList m_languageFiles;
+    QString m_languageInUse;
+    bool m_listBuilt = false;
+
+    QTabWidget* m_tabs;
+    QWidget* m_languageTab;
+    QWidget* m_connectionTab;
+    QWidget* m_settingsTab;
+    QLabel* m_selectedLanguageLabel;
+    QLabel* m_pageLabel;
+    QPushButton* m_previousButton;
+    QPushButton* m_nextButton;
+    // Slots 1 to 6 (index 0 unused, as in the controls' names).
+    QLabel* m_flagPictures[kLanguagesPerPage + 1] = {};
+    QLabel* m_languageNames[kLanguagesPerPage + 1] = {};
+    QCheckBox* m_internetBox;
+    QCheckBox* m_updateAtStartBox;
+    ImageButton* m_checkUpdateButton;
+    QLabel* m_checkResultLabel;
+    QCheckBox* m_enterJumpsBox;
+    QCheckBox* m_autoSizeBox;
+    ImageButton* m_okButton;
+    ImageButton* m_cancelButton;
 };

@@ -1,30 +1,72 @@
 // The online version check: the request as it goes on the wire, the replies
-// that do and do not mean an update, failures and the time limit, and the
-// version numbers themselves.
+// that do and do not mean an update, failures and the time limit, one check
+// at a time in the caller's event loop, and the version numbers themselves.
 #include "support/VersionServer.h"
 
-#include "core/Conversions.h"
-#include "core/Product.h"
-#include "core/strings/StringTable.h"
+#include "core/AppContext.h"
 #include "core/UpdateChecker.h"
+#include "core/strings/StringTable.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTcpServer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
+// Runs the event loop until `done` holds or `limitMs` have passed.
+bool spinUntil(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+UpdateServer at(quint16 port)
+{
+    return {QStringLiteral("127.0.0.1"), port};
+}
+UpdateServer at(const VersionServer& server)
+{
+    return at(server.port());
+}
+
+// A port that was free a moment ago: nobody listens there.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
 class VersionQuery : public ::testing::Test {
 protected:
-    void SetUp() override
+    // One whole check: its answer, or none within the limit.
+    std::optional<bool> check(const UpdateServer& server)
     {
-        dir.ctx().strings.fillDefaults();
-        setVersionServer(QStringLiteral("127.0.0.1"), 9);  // nothing leaves the machine
+        std::optional<bool> answer;
+        const QMetaObject::Connection c =
+            QObject::connect(&checker_, &UpdateChecker::finished, [&](bool newer) { answer = newer; });
+        if (checker_.start(server))
+            spinUntil([&] { return answer.has_value(); }, kVersionConnectLimitMs + kVersionReadLimitMs + 10000);
+        QObject::disconnect(c);
+        return answer;
     }
-    void TearDown() override { setVersionServer(Product::MakerHost, 80); }
+    std::optional<bool> check(const VersionServer& server) { return check(at(server)); }
 
-    static void use(const VersionServer& server) { setVersionServer(QStringLiteral("127.0.0.1"), server.port()); }
+    UpdateChecker checker_;
 };
 
 // ---------------------------------------------------------------------------
@@ -42,8 +84,7 @@ class VersionReply : public VersionQuery, public ::testing::WithParamInterface<R
 TEST_P(VersionReply, DecidesWhetherAnUpdateIsOffered)
 {
     const VersionServer server(GetParam().response);
-    use(server);
-    EXPECT_EQ(newerVersionPublished(), GetParam().update);
+    EXPECT_EQ(check(server), GetParam().update);
     EXPECT_EQ(server.connections(), 1);
 }
 
@@ -77,12 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VersionQuery, ReplyWithLengthNeedsNoClosedConnection)
 {
-    const VersionServer server(S::http(200, "VER. 1.002", "Content-Length: 10\r\n"),
-                                    VersionServer::Mode::ReplyAndHold);
-    use(server);
+    const VersionServer server(S::http(200, "VER. 1.002", "Content-Length: 10\r\n"), VersionServer::Mode::ReplyAndHold);
     QElapsedTimer t;
     t.start();
-    EXPECT_TRUE(newerVersionPublished());
+    EXPECT_EQ(check(server), true);
     EXPECT_LT(t.elapsed(), kVersionReadLimitMs);
 }
 
@@ -93,9 +132,8 @@ TEST_F(VersionQuery, ReplyWithLengthNeedsNoClosedConnection)
 TEST_F(VersionQuery, SendsOnePlainHttp10GetWithPathQueryAndAccept)
 {
     const VersionServer server(S::http(302, "", "Location: http://127.0.0.1:1/\r\nSet-Cookie: a=b\r\n"));
-    use(server);
-    EXPECT_FALSE(newerVersionPublished());
-    EXPECT_FALSE(newerVersionPublished());
+    EXPECT_EQ(check(server), false);
+    EXPECT_EQ(check(server), false);
     // Two checks, two connections: no redirect followed, one request each.
     ASSERT_EQ(server.requests().size(), 2);
     for (const QByteArray& request : server.requests()) {
@@ -113,25 +151,29 @@ TEST_F(VersionQuery, SendsOnePlainHttp10GetWithPathQueryAndAccept)
         ASSERT_EQ(accept.size(), 1);
         EXPECT_EQ(accept[0], "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     }
-    EXPECT_EQ(versionRequest(), server.requests().first());
+    EXPECT_EQ(versionRequest(at(server)), server.requests().first());
 }
 
 TEST_F(VersionQuery, ProductServerIsTheMakersHostOnPort80)
 {
-    setVersionServer(Product::MakerHost, 80);
-    EXPECT_EQ(versionServerHost(), QStringLiteral("www.talvex.example"));
-    EXPECT_EQ(versionServerPort(), 80);
-    EXPECT_EQ(downloadUrl(), QStringLiteral("http://www.talvex.example/Home/download/download.asp#GX40217"));
-    EXPECT_TRUE(versionRequest().contains("\r\nHost: www.talvex.example\r\n"));
-    EXPECT_EQ(linkCaption(dir.ctx().text(19)),
+    const UpdateServer product;
+    EXPECT_EQ(product.host, QStringLiteral("www.talvex.example"));
+    EXPECT_EQ(product.port, 80);
+    // The program's context asks it.
+    EXPECT_EQ(AppContext().updateServer.host, product.host);
+    EXPECT_EQ(AppContext().updateServer.port, product.port);
+    EXPECT_EQ(downloadUrl(product), QStringLiteral("http://www.talvex.example/Home/download/download.asp#GX40217"));
+    EXPECT_TRUE(versionRequest(product).contains("\r\nHost: www.talvex.example\r\n"));
+    StringTable english;
+    english.fillDefaults();
+    EXPECT_EQ(linkCaption(product, english.text(19)),
               QStringLiteral("<a href=\"http://www.talvex.example/Home/download/download.asp#GX40217\">"
                              "New Version Available. Click Here for more Details</a>"));
 }
 
 TEST_F(VersionQuery, LinkCaptionEscapesItsText)
 {
-    setVersionServer(Product::MakerHost, 80);
-    EXPECT_EQ(linkCaption(QStringLiteral("a < b & c")),
+    EXPECT_EQ(linkCaption(UpdateServer {}, QStringLiteral("a < b & c")),
               QStringLiteral(
                   "<a href=\"http://www.talvex.example/Home/download/download.asp#GX40217\">a &lt; b &amp; c</a>"));
 }
@@ -143,10 +185,9 @@ TEST_F(VersionQuery, LinkCaptionEscapesItsText)
 TEST_F(VersionQuery, ServerThatNeverAnswersIsNoUpdateWithinTheLimit)
 {
     const VersionServer server(QByteArray(), VersionServer::Mode::Silent);
-    use(server);
     QElapsedTimer t;
     t.start();
-    EXPECT_FALSE(newerVersionPublished());
+    EXPECT_EQ(check(server), false);
     // 5 s to read; generous room for a loaded machine.
     EXPECT_LT(t.elapsed(), kVersionReadLimitMs + 5000);
     EXPECT_EQ(server.connections(), 1);
@@ -154,18 +195,85 @@ TEST_F(VersionQuery, ServerThatNeverAnswersIsNoUpdateWithinTheLimit)
 
 TEST_F(VersionQuery, NoServerIsNoUpdate)
 {
-    quint16 port = 0;
-    {
-        QTcpServer probe;  // a port that was free a moment ago
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
-    setVersionServer(QStringLiteral("127.0.0.1"), port);
+    const quint16 port = closedPort();
+    ASSERT_NE(port, 0);
     QElapsedTimer t;
     t.start();
-    EXPECT_FALSE(newerVersionPublished());
+    EXPECT_EQ(check(at(port)), false);
     EXPECT_LT(t.elapsed(), kVersionConnectLimitMs + 5000);
-    EXPECT_TRUE(queryVersionText().isEmpty());
+    EXPECT_TRUE(checker_.replyText().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// One check at a time, in the caller's event loop
+// ---------------------------------------------------------------------------
+
+// The caller goes on at once; the answer comes from its event loop, never
+// from inside start(), even when the connection is refused at once.
+TEST_F(VersionQuery, StartReturnsAtOnceAndTheAnswerComesLater)
+{
+    VersionServer slow(S::http(200, "VER. 1.002"));
+    slow.setReplyDelay(1000);
+    const quint16 closed = closedPort();
+    ASSERT_NE(closed, 0);
+    for (const UpdateServer& server : {at(slow), at(closed)}) {
+        SCOPED_TRACE(server.port);
+        int answers = 0;
+        const QMetaObject::Connection c = QObject::connect(&checker_, &UpdateChecker::finished, [&] { ++answers; });
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(checker_.start(server));
+        EXPECT_LT(t.elapsed(), 500);
+        EXPECT_EQ(answers, 0);
+        EXPECT_TRUE(checker_.isRunning());
+        EXPECT_TRUE(spinUntil([&] { return answers > 0; }, 15000));
+        EXPECT_FALSE(checker_.isRunning());
+        EXPECT_EQ(answers, 1);
+        QObject::disconnect(c);
+    }
+    EXPECT_EQ(checker_.replyText(), QString()) << "the refused one was last";
+}
+
+TEST_F(VersionQuery, StartDuringACheckStartsNothing)
+{
+    VersionServer server(S::http(200, "VER. 1.002"));
+    server.setReplyDelay(300);
+    QList<bool> answers;
+    QObject::connect(&checker_, &UpdateChecker::finished, [&](bool newer) { answers << newer; });
+    ASSERT_TRUE(checker_.start(at(server)));
+    EXPECT_FALSE(checker_.start(at(server)));
+    EXPECT_FALSE(checker_.start(at(closedPort())));
+    ASSERT_TRUE(spinUntil([&] { return !answers.isEmpty(); }, 15000));
+    spinUntil([] { return false; }, 200);  // nothing more comes
+    EXPECT_EQ(answers, QList<bool> {true});
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(checker_.replyText(), QStringLiteral("VER. 1.002"));
+
+    // Over: the next start asks again.
+    EXPECT_TRUE(checker_.start(at(server)));
+    EXPECT_TRUE(spinUntil([&] { return answers.size() == 2; }, 15000));
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+// Quitting while the server has not answered yet: before connecting, and
+// once the request is out.
+TEST(VersionQueryEnd, DestroyingTheCheckerDuringACheckSaysNothing)
+{
+    const VersionServer silent(QByteArray(), VersionServer::Mode::Silent);
+    for (const bool requestOut : {false, true}) {
+        SCOPED_TRACE(requestOut);
+        int answers = 0;
+        auto checker = std::make_unique<UpdateChecker>();
+        QObject::connect(checker.get(), &UpdateChecker::finished, [&] { ++answers; });
+        ASSERT_TRUE(checker->start(at(silent)));
+        if (requestOut) {
+            ASSERT_TRUE(spinUntil([&] { return silent.requests().size() == 1; }, 5000));
+        }
+        checker.reset();
+        spinUntil([] { return false; }, 300);
+        EXPECT_EQ(answers, 0);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,20 +1,16 @@
 // A language change from the options window re-labels every window at once,
-// and every load starts again from English.
+// reaches the windows made later, and every load starts again from English.
 #include "gui/OptionsDialogFixture.h"
 
-#include "gui/comm/CommunicationDialog.h"
-#include "gui/iolink/IoLinkDialog.h"
-#include "gui/output/DeviceUpdateDialog.h"
-#include "gui/NewProjectDialog.h"
-#include "gui/OpenProjectDialog.h"
+#include "core/strings/StringTable.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -26,17 +22,45 @@ protected:
     {
         for (int s = 1; s <= 6; ++s)
             if (!get(QStringLiteral("L_Lang%1").arg(s))->isHidden() &&
-                Text(QStringLiteral("L_Lang%1").arg(s)) == name) {
+                text(QStringLiteral("L_Lang%1").arg(s)) == name) {
                 dialogs_->answers = {true};
                 clickSlot(s);
                 return;
             }
         ADD_FAILURE() << "no slot for " << name.toStdString();
     }
-    static QList<QWidget*> windows()
+    // The main window's button `button` opens a window; `seen` gets a look
+    // at it before it is closed again.
+    void throughButton(const char* button, const std::function<void(QWidget*)>& seen = {})
     {
-        return {Forms.KelvaneFirmWare, Forms.New_Project, Forms.OpenConf, Forms.SoftOptions,
-                Forms.ParGen,          Forms.IOLinkSlave, Forms.Boot};
+        // Nothing by reference: on a failure the watch outlives this call.
+        auto opened = std::make_shared<bool>(false);
+        whenModal([opened, seen](QWidget* w) {
+            *opened = true;
+            if (seen)
+                seen(w);
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        });
+        inMain<QAbstractButton>(QLatin1String(button))->click();
+        EXPECT_TRUE(*opened) << button;
+    }
+    // The main window creates its windows on first use: each is opened
+    // through its button and closed (the editors want an open project).
+    void createEveryWindow()
+    {
+        dir_.makeProject(QStringLiteral("Plant"));
+        for (const char* button : {"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_IOLink_Set_Access", "Btn_CreateBin"})
+            throughButton(button);
+        ctx().closeProject();
+    }
+    QWidget* window(const char* name) const { return inMain(QLatin1String(name)); }
+    QList<QWidget*> windows() const
+    {
+        return {main_.get(),       window("FNew_Project"), window("FOpenConf"), w_,
+                window("FParGen"), window("FIOLinkSlave"), window("FBoot")};
     }
 };
 
@@ -74,24 +98,25 @@ TEST_F(LanguageSwitch, ItalianRelabelsTheMainWindowTheEditorsAndThisWindow)
 {
     shipLanguages();
     start();
+    createEveryWindow();
     open();
     choose(QStringLiteral("Italian"));
 
-    EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Begin"))->text(), QStringLiteral("Inizio"));
-    EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Step_1"))->text(), QStringLiteral("Passo 1"));
-    EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Name_Conf"))->text(), QStringLiteral("Nessuna configurazione aperta "));
-    EXPECT_EQ(Main<QAbstractButton>(QStringLiteral("Btn_New"))->text(), QStringLiteral("Nuova configurazione"));
-    EXPECT_EQ(main(QStringLiteral("Btn_Opz"))->toolTip(), QStringLiteral("Opzioni"));
+    EXPECT_EQ(inMain<QLabel>(QStringLiteral("L_Begin"))->text(), QStringLiteral("Inizio"));
+    EXPECT_EQ(inMain<QLabel>(QStringLiteral("L_Step_1"))->text(), QStringLiteral("Passo 1"));
+    EXPECT_EQ(inMain<QLabel>(QStringLiteral("L_Name_Conf"))->text(), QStringLiteral("Nessuna configurazione aperta "));
+    EXPECT_EQ(inMain<QAbstractButton>(QStringLiteral("Btn_New"))->text(), QStringLiteral("Nuova configurazione"));
+    EXPECT_EQ(inMain(QStringLiteral("Btn_Opz"))->toolTip(), QStringLiteral("Opzioni"));
 
     EXPECT_EQ(w_->windowTitle(), QStringLiteral("Opzioni software"));
-    EXPECT_EQ(Text(QStringLiteral("L_Sel_Lang")), QStringLiteral("Lingua selezionata : Italian"));
-    EXPECT_EQ(Get<QTabWidget>(QStringLiteral("PC_Options"))->tabText(1), QStringLiteral("Opzioni di connessione"));
-    EXPECT_EQ(Get<QAbstractButton>(QStringLiteral("Btn_Cancel"))->text(), QStringLiteral("Annulla"));
+    EXPECT_EQ(text(QStringLiteral("L_Sel_Lang")), QStringLiteral("Lingua selezionata : Italian"));
+    EXPECT_EQ(get<QTabWidget>(QStringLiteral("PC_Options"))->tabText(1), QStringLiteral("Opzioni di connessione"));
+    EXPECT_EQ(get<QAbstractButton>(QStringLiteral("Btn_Cancel"))->text(), QStringLiteral("Annulla"));
 
-    EXPECT_EQ(Forms.New_Project->windowTitle(), QStringLiteral("Crea nuova configurazione"));
-    EXPECT_EQ(Forms.OpenConf->windowTitle(), QStringLiteral("Apri configurazione"));
-    EXPECT_EQ(Forms.ParGen->windowTitle(), QStringLiteral("Imposta comunicazione"));
-    EXPECT_EQ(Forms.IOLinkSlave->windowTitle(), QStringLiteral("Accesso slave IO-Link"));
+    EXPECT_EQ(window("FNew_Project")->windowTitle(), QStringLiteral("Crea nuova configurazione"));
+    EXPECT_EQ(window("FOpenConf")->windowTitle(), QStringLiteral("Apri configurazione"));
+    EXPECT_EQ(window("FParGen")->windowTitle(), QStringLiteral("Imposta comunicazione"));
+    EXPECT_EQ(window("FIOLinkSlave")->windowTitle(), QStringLiteral("Accesso slave IO-Link"));
 }
 
 // A technician who switched to a shipped translation finds no English text
@@ -101,27 +126,26 @@ TEST_F(LanguageSwitch, NoEnglishTextLeftOnAnyWindow)
     shipLanguages();
     for (const char* language : {"Italian", "German"}) {
         SCOPED_TRACE(language);
-        fillDefaultStrings();
-        const QStringList english = StringTable;
-        LanguageName = QLatin1String(language);
-        loadLanguage();
-        const QStringList translated = StringTable;
-        LanguageName = QStringLiteral("English");
+        StringTable table;
+        table.fillDefaults();
+        const QStringList english = table.entries();
+        table.load(ctx().folders.language, QLatin1String(language));
+        const QStringList translated = table.entries();
         std::set<QString> translatedTexts(translated.begin(), translated.end());
         std::set<QString> untranslated;
         for (int i = 0; i < english.size(); ++i)
             if (english[i] != translated[i] && !translatedTexts.count(english[i]))
                 untranslated.insert(english[i]);
 
-        fillDefaultStrings();
         start();
+        createEveryWindow();
         open();
         choose(QLatin1String(language));
         for (QWidget* window : windows())
             for (const QString& text : shownTexts(window))
                 EXPECT_EQ(untranslated.count(text), 0u)
                     << window->objectName().toStdString() << " still shows \"" << text.toStdString() << "\"";
-        destroyForms();
+        main_.reset();
     }
 }
 
@@ -132,11 +156,11 @@ TEST_F(LanguageSwitch, FileWithoutEntryZeroShowsBeginAgain)
     start();
     open();
     choose(QStringLiteral("Italian"));
-    EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Begin"))->text(), QStringLiteral("Inizio"));
+    EXPECT_EQ(inMain<QLabel>(QStringLiteral("L_Begin"))->text(), QStringLiteral("Inizio"));
     choose(QStringLiteral("Partial"));
-    EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Begin"))->text(), QStringLiteral("Begin"));
-    EXPECT_EQ(Main<QAbstractButton>(QStringLiteral("Btn_New"))->text(), QStringLiteral("New Configuration"));
-    EXPECT_EQ(uiText(18), QStringLiteral("Progetto?"));
+    EXPECT_EQ(inMain<QLabel>(QStringLiteral("L_Begin"))->text(), QStringLiteral("Begin"));
+    EXPECT_EQ(inMain<QAbstractButton>(QStringLiteral("Btn_New"))->text(), QStringLiteral("New Configuration"));
+    EXPECT_EQ(ctx().text(18), QStringLiteral("Progetto?"));
     EXPECT_EQ(dialogs_->texts().last(), QStringLiteral("Do you want to change the Language from Italian to Partial?"));
 }
 
@@ -146,12 +170,31 @@ TEST_F(LanguageSwitch, ProjectLabelsFollowTheLanguage)
     shipLanguages();
     start();
     dir_.makeProject(QStringLiteral("Plant7"));
-    Forms.KelvaneFirmWare->retranslate();
+    main_->applyLanguage();
     open();
     choose(QStringLiteral("German"));
-    EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Name_Conf"))->text(),
+    EXPECT_EQ(inMain<QLabel>(QStringLiteral("L_Name_Conf"))->text(),
               QStringLiteral("Geöffnete Konfiguration des Umsetzers : "));
-    EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Name_Conf_L2"))->text(), QStringLiteral("Plant7"));
+    EXPECT_EQ(inMain<QLabel>(QStringLiteral("L_Name_Conf_L2"))->text(), QStringLiteral("Plant7"));
+}
+
+// A window the main window creates after the change comes up in the new
+// language.
+TEST_F(LanguageSwitch, ChangeReachesWindowsCreatedAfterwards)
+{
+    shipLanguages();
+    start();
+    throughOptionsButton([&] {
+        choose(QStringLiteral("Italian"));
+        press("Btn_OK");
+    });
+    ASSERT_EQ(ctx().options.language, QStringLiteral("Italian"));
+    ASSERT_EQ(main_->findChild<QWidget*>(QStringLiteral("FNew_Project")), nullptr) << "not made yet";
+    QString title;
+    throughButton("Btn_New", [&](QWidget* w) { title = w->windowTitle(); });
+    EXPECT_EQ(title, QStringLiteral("Crea nuova configurazione"));
+    throughButton("Btn_Open", [&](QWidget* w) { title = w->windowTitle(); });
+    EXPECT_EQ(title, QStringLiteral("Apri configurazione"));
 }
 
 }  // namespace

@@ -1,22 +1,21 @@
 #pragma once
 
-// The windows of the program over a fresh program folder, with the options
-// window at hand and the dialogs scripted.
-#include "app/Forms.h"
-#include "gui/MainWindow.h"
-#include "core/Conversions.h"
-#include "core/strings/StringTable.h"
-#include "gui/OptionsDialog.h"
+// The options window over a fresh program folder, alone or as the main
+// window's, with the dialogs scripted.
+#include "core/AppContext.h"
 #include "core/UpdateChecker.h"
+#include "gui/MainWindow.h"
+#include "gui/OptionsDialog.h"
+#include "support/Modal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -26,6 +25,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 // Readable texts in failure messages.
@@ -36,16 +36,15 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 class OptionsDialogFixture : public ::testing::Test {
 protected:
-    // No check in these tests may leave the machine: until a test names its
-    // own server, the version server is a closed port on loopback.
-    OptionsDialogFixture() { setVersionServer(QStringLiteral("127.0.0.1"), 9); }
-    ~OptionsDialogFixture() override { setVersionServer(MakerHost, 80); }
-
     void TearDown() override
     {
-        destroyForms();
-        fillDefaultStrings();
+        // A failing test may leave a modal window open.
+        closeOpenModals();
+        alone_.reset();
+        main_.reset();
     }
+
+    AppContext& ctx() { return dir_.ctx(); }
 
     // LANGUAGE/<name>.lng with the given entry lines (UTF-8).
     void language(const QString& name, const char* lines = "STR18 = \xC2\xB6Project?\xC2\xB6\r\n") const
@@ -67,10 +66,19 @@ protected:
         img.save(dir_.file(QStringLiteral("LANGUAGE/") + name + QStringLiteral(".bmp")), "BMP");
     }
 
+    // The options window by itself, with a version checker of its own.
+    void startAlone()
+    {
+        alone_ = std::make_unique<OptionsDialog>(ctx());
+        w_ = alone_.get();
+    }
+    // The main window and its options window. The main window creates that
+    // on first use: it is opened once through the Options button and
+    // cancelled.
     void start()
     {
-        createForms(dir_.path());
-        w_ = Forms.SoftOptions;
+        main_ = std::make_unique<MainWindow>(ctx());
+        throughOptionsButton([&] { press("Btn_Cancel"); });
     }
     // Opens the options window without a modal loop.
     void open()
@@ -85,33 +93,43 @@ protected:
         EXPECT_NE(p, nullptr) << name.toStdString();
         return p;
     }
-    template<class T = QWidget> T* main(const QString& name) const
+    template<class T = QWidget> T* inMain(const QString& name) const
     {
-        T* p = Forms.KelvaneFirmWare->findChild<T*>(name);
+        T* p = main_->findChild<T*>(name);
         EXPECT_NE(p, nullptr) << name.toStdString();
         return p;
     }
-    QString Text(const QString& name) const { return Get<QLabel>(name)->text(); }
+    QString text(const QString& name) const { return get<QLabel>(name)->text(); }
     bool shown(const QString& name) const { return !get(name)->isHidden(); }
     void clickSlot(int slot) const
     {
-        QTest::mouseClick(Get<QLabel>(QStringLiteral("L_Lang%1").arg(slot)), Qt::LeftButton);
+        QTest::mouseClick(get<QLabel>(QStringLiteral("L_Lang%1").arg(slot)), Qt::LeftButton);
     }
     void clickPicture(int slot) const
     {
-        QTest::mouseClick(Get<QLabel>(QStringLiteral("Img_Lang%1").arg(slot)), Qt::LeftButton);
+        QTest::mouseClick(get<QLabel>(QStringLiteral("Img_Lang%1").arg(slot)), Qt::LeftButton);
     }
-    void press(const char* name) const { Get<QAbstractButton>(QLatin1String(name))->click(); }
+    void press(const char* name) const { get<QAbstractButton>(QLatin1String(name))->click(); }
 
     // The main window's Options button, with `inside` run in the options
     // window's modal loop (it must close the window).
-    void throughOptionsButton(const std::function<void()>& inside) const
+    void throughOptionsButton(const std::function<void()>& inside)
     {
-        QTimer::singleShot(0, [&] { inside(); });
-        Main<QAbstractButton>(QStringLiteral("Btn_Opz"))->click();
+        QTimer::singleShot(0, [&] {
+            w_ = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+            if (!w_) {
+                ADD_FAILURE() << "the Options button opened no options window";
+                closeOpenModals();
+                return;
+            }
+            inside();
+        });
+        inMain<QAbstractButton>(QStringLiteral("Btn_Opz"))->click();
     }
 
     TempExeDir dir_;
     ScopedScriptedDialogs dialogs_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<OptionsDialog> alone_;
     OptionsDialog* w_ = nullptr;
 };

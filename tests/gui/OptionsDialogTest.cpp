@@ -21,25 +21,25 @@ TEST_F(SoftOptions, SevenLanguagesGiveTwoPagesInCaseInsensitiveOrder)
     // Sorted without regard to case: alpha Bravo charlie Delta echo Foxtrot | Zulu.
     for (const char* n : {"Zulu", "echo", "Bravo", "alpha", "Foxtrot", "charlie", "Delta"})
         language(QLatin1String(n));
-    start();
+    startAlone();
     open();
 
-    EXPECT_EQ(Text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 1 / 2"));
-    EXPECT_EQ(Text(QStringLiteral("L_Sel_Lang")), QStringLiteral("Selected Language : English"));
+    EXPECT_EQ(text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 1 / 2"));
+    EXPECT_EQ(text(QStringLiteral("L_Sel_Lang")), QStringLiteral("Selected Language : English"));
     EXPECT_FALSE(shown(QStringLiteral("Btn_Prev")));
     EXPECT_TRUE(shown(QStringLiteral("Btn_Next")));
     const char* page1[] = {"alpha", "Bravo", "charlie", "Delta", "echo", "Foxtrot"};
     for (int s = 1; s <= 6; ++s) {
         EXPECT_TRUE(shown(QStringLiteral("L_Lang%1").arg(s))) << s;
-        EXPECT_EQ(Text(QStringLiteral("L_Lang%1").arg(s)), QLatin1String(page1[s - 1])) << s;
+        EXPECT_EQ(text(QStringLiteral("L_Lang%1").arg(s)), QLatin1String(page1[s - 1])) << s;
     }
 
     press("Btn_Next");
-    EXPECT_EQ(Text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 2 / 2"));
+    EXPECT_EQ(text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 2 / 2"));
     EXPECT_TRUE(shown(QStringLiteral("Btn_Prev")));
     EXPECT_FALSE(shown(QStringLiteral("Btn_Next")));
     EXPECT_TRUE(shown(QStringLiteral("L_Lang1")));
-    EXPECT_EQ(Text(QStringLiteral("L_Lang1")), QStringLiteral("Zulu"));
+    EXPECT_EQ(text(QStringLiteral("L_Lang1")), QStringLiteral("Zulu"));
     for (int s = 2; s <= 6; ++s) {
         EXPECT_FALSE(shown(QStringLiteral("L_Lang%1").arg(s))) << s;
         EXPECT_FALSE(shown(QStringLiteral("Img_Lang%1").arg(s))) << s;
@@ -49,12 +49,12 @@ TEST_F(SoftOptions, SevenLanguagesGiveTwoPagesInCaseInsensitiveOrder)
     clickSlot(1);
     EXPECT_EQ(dialogs_->texts(),
               QStringList {QStringLiteral("Do you want to change the Language from English to Zulu?")});
-    EXPECT_EQ(w_->SL_Languages.at(6), QStringLiteral("Zulu.lng"));
+    EXPECT_EQ(w_->languageFiles().at(6), QStringLiteral("Zulu.lng"));
 
     // "Previous" goes back, and not below page 1.
     press("Btn_Prev");
-    EXPECT_EQ(Text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 1 / 2"));
-    EXPECT_EQ(w_->Show_Page, 1);
+    EXPECT_EQ(text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 1 / 2"));
+    EXPECT_EQ(w_->languagePage(), 1);
     clickPicture(3);
     EXPECT_EQ(dialogs_->lastText(), QStringLiteral("Do you want to change the Language from English to charlie?"));
 }
@@ -63,19 +63,19 @@ TEST_F(SoftOptions, NextStopsAtTheLastPage)
 {
     for (int i = 0; i < 7; ++i)
         language(QStringLiteral("L%1").arg(i));
-    start();
+    startAlone();
     open();
     press("Btn_Next");
-    w_->Btn_NextClick(get(QStringLiteral("Btn_Next")));  // hidden, but the handler must not run past the end
-    EXPECT_EQ(w_->Show_Page, 2);
-    EXPECT_EQ(Text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 2 / 2"));
+    w_->showNextPage();  // hidden, but the handler must not run past the end
+    EXPECT_EQ(w_->languagePage(), 2);
+    EXPECT_EQ(text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 2 / 2"));
 }
 
 TEST_F(SoftOptions, NoLanguageFilesShowAnEmptyPage)
 {
-    start();
+    startAlone();
     open();
-    EXPECT_EQ(Text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 1 / 0"));
+    EXPECT_EQ(text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 1 / 0"));
     for (int s = 1; s <= 6; ++s) {
         EXPECT_FALSE(shown(QStringLiteral("L_Lang%1").arg(s))) << s;
         EXPECT_FALSE(shown(QStringLiteral("Img_Lang%1").arg(s))) << s;
@@ -83,8 +83,8 @@ TEST_F(SoftOptions, NoLanguageFilesShowAnEmptyPage)
     EXPECT_FALSE(shown(QStringLiteral("Btn_Prev")));
     EXPECT_TRUE(shown(QStringLiteral("Btn_Next")));
     press("Btn_Next");
-    EXPECT_EQ(Text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 1 / 0"));
-    EXPECT_EQ(w_->Show_Page, 1);
+    EXPECT_EQ(text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 1 / 0"));
+    EXPECT_EQ(w_->languagePage(), 1);
 }
 
 TEST_F(SoftOptions, ListsOnlyPlainWritableLanguageFiles)
@@ -97,9 +97,9 @@ TEST_F(SoftOptions, ListsOnlyPlainWritableLanguageFiles)
     QFile::link(dir_.file(QStringLiteral("LANGUAGE/Plain.lng")), dir_.file(QStringLiteral("LANGUAGE/Link.lng")));
     dir_.write(QStringLiteral("LANGUAGE/Notes.txt"), "STR0 = x");
     dir_.write(QStringLiteral("LANGUAGE/Upper.LNG"), "STR0 = x");
-    start();
+    startAlone();
     open();
-    EXPECT_EQ(w_->SL_Languages, (QStringList {QStringLiteral(".Hidden.lng"), QStringLiteral("Plain.lng")}));
+    EXPECT_EQ(w_->languageFiles(), (QStringList {QStringLiteral(".Hidden.lng"), QStringLiteral("Plain.lng")}));
 }
 
 // ---------------------------------------------------------------------------
@@ -112,11 +112,11 @@ TEST_F(SoftOptions, FlagOfItsOwnElseDefaultFlagElseNoPicture)
     language(QStringLiteral("Italian"));
     picture(QStringLiteral("Italian"), Qt::green);
     picture(QStringLiteral("DefaultFlag"), Qt::blue);
-    start();
+    startAlone();
     open();
     // german (slot 1) has no picture of its own.
-    const QImage german = Get<QLabel>(QStringLiteral("Img_Lang1"))->pixmap().toImage();
-    const QImage italian = Get<QLabel>(QStringLiteral("Img_Lang2"))->pixmap().toImage();
+    const QImage german = get<QLabel>(QStringLiteral("Img_Lang1"))->pixmap().toImage();
+    const QImage italian = get<QLabel>(QStringLiteral("Img_Lang2"))->pixmap().toImage();
     EXPECT_TRUE(shown(QStringLiteral("Img_Lang1")));
     EXPECT_TRUE(shown(QStringLiteral("Img_Lang2")));
     ASSERT_FALSE(german.isNull());
@@ -130,22 +130,22 @@ TEST_F(SoftOptions, FlagOfItsOwnElseDefaultFlagElseNoPicture)
     open();
     EXPECT_FALSE(shown(QStringLiteral("Img_Lang1")));
     EXPECT_TRUE(shown(QStringLiteral("L_Lang1")));
-    EXPECT_EQ(Text(QStringLiteral("L_Lang1")), QStringLiteral("German"));
+    EXPECT_EQ(text(QStringLiteral("L_Lang1")), QStringLiteral("German"));
     EXPECT_TRUE(shown(QStringLiteral("Img_Lang2")));
 }
 
 TEST_F(SoftOptions, ShippedFilesShowTheirOwnFlags)
 {
     shipLanguages();
-    start();
+    startAlone();
     open();
-    EXPECT_EQ(w_->SL_Languages, (QStringList {QStringLiteral("English.lng"), QStringLiteral("German.lng"),
-                                              QStringLiteral("Italian.lng")}));
+    EXPECT_EQ(w_->languageFiles(), (QStringList {QStringLiteral("English.lng"), QStringLiteral("German.lng"),
+                                                 QStringLiteral("Italian.lng")}));
     const QImage fallback(dir_.file(QStringLiteral("LANGUAGE/DefaultFlag.bmp")));
     for (int s = 1; s <= 3; ++s) {
-        const QImage shown = Get<QLabel>(QStringLiteral("Img_Lang%1").arg(s))->pixmap().toImage();
+        const QImage shown = get<QLabel>(QStringLiteral("Img_Lang%1").arg(s))->pixmap().toImage();
         const QImage own(
-            dir_.file(QStringLiteral("LANGUAGE/") + Text(QStringLiteral("L_Lang%1").arg(s)) + QStringLiteral(".bmp")));
+            dir_.file(QStringLiteral("LANGUAGE/") + text(QStringLiteral("L_Lang%1").arg(s)) + QStringLiteral(".bmp")));
         ASSERT_FALSE(own.isNull()) << s;
         EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), own.convertToFormat(QImage::Format_RGB32)) << s;
         EXPECT_NE(own.convertToFormat(QImage::Format_RGB32), fallback.convertToFormat(QImage::Format_RGB32)) << s;
@@ -161,17 +161,17 @@ TEST_F(SoftOptions, AnsweringNoChangesNothing)
     language(QStringLiteral("Italian"), "STR0 = \xC2\xB6Inizio\xC2\xB6\r\nSTR304 = \xC2\xB6Lingua : \xC2\xB6\r\n");
     start();
     open();
-    const QStringList table = StringTable;
-    const QString selected = Text(QStringLiteral("L_Sel_Lang"));
+    const QStringList table = ctx().strings.entries();
+    const QString selected = text(QStringLiteral("L_Sel_Lang"));
     dialogs_->answers = {false};
     clickSlot(1);
     EXPECT_EQ(dialogs_->texts(),
               QStringList {QStringLiteral("Do you want to change the Language from English to Italian?")});
-    EXPECT_EQ(StringTable, table);
-    EXPECT_EQ(w_->Language_In_Use, QStringLiteral("English"));
-    EXPECT_EQ(LanguageName, QStringLiteral("English"));
-    EXPECT_EQ(Text(QStringLiteral("L_Sel_Lang")), selected);
-    EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Begin"))->text(), QStringLiteral("Begin"));
+    EXPECT_EQ(ctx().strings.entries(), table);
+    EXPECT_EQ(w_->languageInUse(), QStringLiteral("English"));
+    EXPECT_EQ(ctx().options.language, QStringLiteral("English"));
+    EXPECT_EQ(text(QStringLiteral("L_Sel_Lang")), selected);
+    EXPECT_EQ(inMain<QLabel>(QStringLiteral("L_Begin"))->text(), QStringLiteral("Begin"));
 }
 
 TEST_F(SoftOptions, YesSwitchesAtOnceAndOkMakesItTheSetting)
@@ -182,18 +182,18 @@ TEST_F(SoftOptions, YesSwitchesAtOnceAndOkMakesItTheSetting)
     throughOptionsButton([&] {
         clickSlot(1);
         // In use at once, here and in the main window; not yet the setting.
-        EXPECT_EQ(Text(QStringLiteral("L_Sel_Lang")), QStringLiteral("Lingua : Italian"));
-        EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Begin"))->text(), QStringLiteral("Inizio"));
-        EXPECT_EQ(LanguageName, QStringLiteral("English"));
+        EXPECT_EQ(text(QStringLiteral("L_Sel_Lang")), QStringLiteral("Lingua : Italian"));
+        EXPECT_EQ(inMain<QLabel>(QStringLiteral("L_Begin"))->text(), QStringLiteral("Inizio"));
+        EXPECT_EQ(ctx().options.language, QStringLiteral("English"));
         press("Btn_OK");
     });
     EXPECT_EQ(w_->result(), QDialog::Accepted);
-    EXPECT_EQ(LanguageName, QStringLiteral("Italian"));
+    EXPECT_EQ(ctx().options.language, QStringLiteral("Italian"));
     // The main window writes the settings after OK.
-    ASSERT_TRUE(QFile::exists(Settings::filePath()));
-    LanguageName.clear();
-    Settings::read();
-    EXPECT_EQ(LanguageName, QStringLiteral("Italian"));
+    ASSERT_TRUE(QFile::exists(Settings::filePath(ctx().folders)));
+    ctx().options.language.clear();
+    Settings::read(ctx());
+    EXPECT_EQ(ctx().options.language, QStringLiteral("Italian"));
 }
 
 TEST_F(SoftOptions, CancelAfterAChangeKeepsTheTextsAndTheOldSetting)
@@ -209,9 +209,9 @@ TEST_F(SoftOptions, CancelAfterAChangeKeepsTheTextsAndTheOldSetting)
         press("Btn_Cancel");
     });
     EXPECT_EQ(w_->result(), QDialog::Rejected);
-    EXPECT_EQ(Main<QLabel>(QStringLiteral("L_Begin"))->text(), QStringLiteral("Beginn"));
-    EXPECT_EQ(LanguageName, QStringLiteral("English"));
-    EXPECT_FALSE(QFile::exists(Settings::filePath())) << "Cancel writes no settings";
+    EXPECT_EQ(inMain<QLabel>(QStringLiteral("L_Begin"))->text(), QStringLiteral("Beginn"));
+    EXPECT_EQ(ctx().options.language, QStringLiteral("English"));
+    EXPECT_FALSE(QFile::exists(Settings::filePath(ctx().folders))) << "Cancel writes no settings";
 
     // Next opening: the confirmation, in German, names the old language.
     dialogs_->answers = {false};
@@ -225,15 +225,15 @@ TEST_F(SoftOptions, CancelAfterAChangeKeepsTheTextsAndTheOldSetting)
 TEST_F(SoftOptions, ChosenFileThatVanishedFallsBackToEnglishButKeepsTheName)
 {
     language(QStringLiteral("Italian"), "STR0 = \xC2\xB6Inizio\xC2\xB6\r\n");
-    start();
+    startAlone();
     open();
     QFile::remove(dir_.file(QStringLiteral("LANGUAGE/Italian.lng")));
     dialogs_->answers = {true};
     clickSlot(1);
-    EXPECT_EQ(uiText(0), QStringLiteral("Begin"));
-    EXPECT_EQ(w_->Language_In_Use, QStringLiteral("Italian"));
-    EXPECT_EQ(Text(QStringLiteral("L_Sel_Lang")), QStringLiteral("Selected Language : Italian"));
-    EXPECT_EQ(LanguageName, QStringLiteral("English"));
+    EXPECT_EQ(ctx().text(0), QStringLiteral("Begin"));
+    EXPECT_EQ(w_->languageInUse(), QStringLiteral("Italian"));
+    EXPECT_EQ(text(QStringLiteral("L_Sel_Lang")), QStringLiteral("Selected Language : Italian"));
+    EXPECT_EQ(ctx().options.language, QStringLiteral("English"));
 }
 
 // After a language change the page label still names the page on show.
@@ -242,13 +242,13 @@ TEST_F(SoftOptions, LanguageChangeKeepsThePageLabelOfThePageOnShow)
     for (int i = 0; i < 6; ++i)
         language(QStringLiteral("A%1").arg(i));
     language(QStringLiteral("Italian"), "STR305 = \xC2\xB6Pagina \xC2\xB6\r\n");
-    start();
+    startAlone();
     open();
     press("Btn_Next");
     dialogs_->answers = {true};
     clickSlot(1);
-    EXPECT_EQ(w_->Language_In_Use, QStringLiteral("Italian"));
-    EXPECT_EQ(Text(QStringLiteral("L_Page_Lang")), QStringLiteral("Pagina 2 / 2"));
+    EXPECT_EQ(w_->languageInUse(), QStringLiteral("Italian"));
+    EXPECT_EQ(text(QStringLiteral("L_Page_Lang")), QStringLiteral("Pagina 2 / 2"));
 }
 
 // ---------------------------------------------------------------------------
@@ -257,11 +257,11 @@ TEST_F(SoftOptions, LanguageChangeKeepsThePageLabelOfThePageOnShow)
 
 TEST_F(SoftOptions, DependentControlsFollowTheBoxes)
 {
-    start();
+    startAlone();
     open();
-    auto* internet = Get<QCheckBox>(QStringLiteral("CB_En_Con"));
-    auto* atStart = Get<QCheckBox>(QStringLiteral("CB_Update"));
-    auto* check = Get<QAbstractButton>(QStringLiteral("Btn_Check_Update"));
+    auto* internet = get<QCheckBox>(QStringLiteral("CB_En_Con"));
+    auto* atStart = get<QCheckBox>(QStringLiteral("CB_Update"));
+    auto* check = get<QAbstractButton>(QStringLiteral("Btn_Check_Update"));
     EXPECT_FALSE(atStart->isEnabled());
     EXPECT_FALSE(check->isEnabled());
 
@@ -285,18 +285,18 @@ TEST_F(SoftOptions, DependentControlsFollowTheBoxes)
 
 TEST_F(SoftOptions, OpeningShowsTheFlagsTheLanguageTabAndNoResult)
 {
-    start();
-    InternetEnabled = true;
-    UpdateCheckEnabled = true;
-    DoubleClickAutoSize = true;
-    auto* tabs = Get<QTabWidget>(QStringLiteral("PC_Options"));
+    startAlone();
+    ctx().options.internetEnabled = true;
+    ctx().options.updateCheckEnabled = true;
+    ctx().options.doubleClickAutoSize = true;
+    auto* tabs = get<QTabWidget>(QStringLiteral("PC_Options"));
     tabs->setCurrentWidget(get(QStringLiteral("TS_Soft_Settings")));
     open();
     EXPECT_EQ(tabs->currentWidget(), get(QStringLiteral("TS_Language")));
-    EXPECT_TRUE(Get<QCheckBox>(QStringLiteral("CB_En_Con"))->isChecked());
-    EXPECT_TRUE(Get<QCheckBox>(QStringLiteral("CB_Update"))->isChecked());
-    EXPECT_FALSE(Get<QCheckBox>(QStringLiteral("CB_Soft_Set_Jump_Table"))->isChecked());
-    EXPECT_TRUE(Get<QCheckBox>(QStringLiteral("CB_DoubleClick_Auto_Size"))->isChecked());
+    EXPECT_TRUE(get<QCheckBox>(QStringLiteral("CB_En_Con"))->isChecked());
+    EXPECT_TRUE(get<QCheckBox>(QStringLiteral("CB_Update"))->isChecked());
+    EXPECT_FALSE(get<QCheckBox>(QStringLiteral("CB_Soft_Set_Jump_Table"))->isChecked());
+    EXPECT_TRUE(get<QCheckBox>(QStringLiteral("CB_DoubleClick_Auto_Size"))->isChecked());
     EXPECT_TRUE(get(QStringLiteral("Btn_Check_Update"))->isEnabled());
     EXPECT_TRUE(get(QStringLiteral("LL_Check_Update"))->isHidden());
 }
@@ -304,29 +304,29 @@ TEST_F(SoftOptions, OpeningShowsTheFlagsTheLanguageTabAndNoResult)
 TEST_F(SoftOptions, OkStoresTheBoxesAndSetsTheTimer)
 {
     start();
-    auto* timer = Forms.KelvaneFirmWare->Timer_Update;
+    auto* timer = inMain<QTimer>(QStringLiteral("Timer_Update"));
     EXPECT_FALSE(timer->isActive());
     throughOptionsButton([&] {
-        Get<QCheckBox>(QStringLiteral("CB_En_Con"))->click();
-        Get<QCheckBox>(QStringLiteral("CB_Update"))->click();
-        Get<QCheckBox>(QStringLiteral("CB_Soft_Set_Jump_Table"))->click();
+        get<QCheckBox>(QStringLiteral("CB_En_Con"))->click();
+        get<QCheckBox>(QStringLiteral("CB_Update"))->click();
+        get<QCheckBox>(QStringLiteral("CB_Soft_Set_Jump_Table"))->click();
         press("Btn_OK");
     });
-    EXPECT_TRUE(InternetEnabled);
-    EXPECT_TRUE(UpdateCheckEnabled);
-    EXPECT_TRUE(EnterJumpsField);
-    EXPECT_FALSE(DoubleClickAutoSize);
+    EXPECT_TRUE(ctx().options.internetEnabled);
+    EXPECT_TRUE(ctx().options.updateCheckEnabled);
+    EXPECT_TRUE(ctx().options.enterJumpsField);
+    EXPECT_FALSE(ctx().options.doubleClickAutoSize);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 60000);
-    ASSERT_TRUE(QFile::exists(Settings::filePath()));
+    ASSERT_TRUE(QFile::exists(Settings::filePath(ctx().folders)));
 
     // Internet off: the timer stops, the update box keeps its state.
     throughOptionsButton([&] {
-        Get<QCheckBox>(QStringLiteral("CB_En_Con"))->click();
+        get<QCheckBox>(QStringLiteral("CB_En_Con"))->click();
         press("Btn_OK");
     });
-    EXPECT_FALSE(InternetEnabled);
-    EXPECT_TRUE(UpdateCheckEnabled);
+    EXPECT_FALSE(ctx().options.internetEnabled);
+    EXPECT_TRUE(ctx().options.updateCheckEnabled);
     EXPECT_FALSE(timer->isActive());
 }
 
@@ -334,30 +334,30 @@ TEST_F(SoftOptions, CancelStoresNothing)
 {
     start();
     throughOptionsButton([&] {
-        Get<QCheckBox>(QStringLiteral("CB_En_Con"))->click();
-        Get<QCheckBox>(QStringLiteral("CB_Update"))->click();
-        Get<QCheckBox>(QStringLiteral("CB_DoubleClick_Auto_Size"))->click();
+        get<QCheckBox>(QStringLiteral("CB_En_Con"))->click();
+        get<QCheckBox>(QStringLiteral("CB_Update"))->click();
+        get<QCheckBox>(QStringLiteral("CB_DoubleClick_Auto_Size"))->click();
         press("Btn_Cancel");
     });
-    EXPECT_FALSE(InternetEnabled);
-    EXPECT_FALSE(UpdateCheckEnabled);
-    EXPECT_FALSE(DoubleClickAutoSize);
-    EXPECT_FALSE(Forms.KelvaneFirmWare->Timer_Update->isActive());
-    EXPECT_FALSE(QFile::exists(Settings::filePath()));
+    EXPECT_FALSE(ctx().options.internetEnabled);
+    EXPECT_FALSE(ctx().options.updateCheckEnabled);
+    EXPECT_FALSE(ctx().options.doubleClickAutoSize);
+    EXPECT_FALSE(inMain<QTimer>(QStringLiteral("Timer_Update"))->isActive());
+    EXPECT_FALSE(QFile::exists(Settings::filePath(ctx().folders)));
 }
 
 TEST_F(SoftOptions, TextsComeFromTheTable)
 {
-    start();
+    startAlone();
     EXPECT_EQ(w_->windowTitle(), QStringLiteral("Software Options"));
-    auto* tabs = Get<QTabWidget>(QStringLiteral("PC_Options"));
+    auto* tabs = get<QTabWidget>(QStringLiteral("PC_Options"));
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Language"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Connection Options"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Software Settings"));
-    EXPECT_EQ(Text(QStringLiteral("L_SW_Code")), QStringLiteral("CX40217"));
-    EXPECT_EQ(Text(QStringLiteral("L_SW_Desc")), QStringLiteral("Software Options"));
-    EXPECT_EQ(Text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 1 / 1"));
+    EXPECT_EQ(text(QStringLiteral("L_SW_Code")), QStringLiteral("CX40217"));
+    EXPECT_EQ(text(QStringLiteral("L_SW_Desc")), QStringLiteral("Software Options"));
+    EXPECT_EQ(text(QStringLiteral("L_Page_Lang")), QStringLiteral("Page 1 / 1"));
     const std::pair<const char*, const char*> buttons[] = {
         {"Btn_Prev", "Previous"},
         {"Btn_Next", "Next"},
@@ -370,7 +370,7 @@ TEST_F(SoftOptions, TextsComeFromTheTable)
         {"CB_DoubleClick_Auto_Size", "Enable Auto Size of Table Columns by Double Click"},
     };
     for (const auto& [name, text] : buttons)
-        EXPECT_EQ(Get<QAbstractButton>(QLatin1String(name))->text(), QLatin1String(text)) << name;
+        EXPECT_EQ(get<QAbstractButton>(QLatin1String(name))->text(), QLatin1String(text)) << name;
     EXPECT_EQ(w_->size(), QSize(509, 373));
 }
 

@@ -8,6 +8,9 @@
 TempExeDir::TempExeDir() : ctx_(dir_.path())
 {
     ctx_.strings.fillDefaults();
+    // No test may ask the real version server: a closed port on loopback
+    // answers every check that a test does not point elsewhere.
+    ctx_.updateServer = {QStringLiteral("127.0.0.1"), 9};
 }
 
 QString TempExeDir::file(const QString& rel) const

@@ -8,7 +8,7 @@
 #include <thread>
 
 // A small HTTP server on 127.0.0.1 for the version check, running in a thread
-// of its own so that the client's synchronous wait cannot starve it. Every
+// of its own so that it answers whatever the test's thread is doing. Every
 // connection is answered the same way; what arrived is kept for the test.
 class VersionServer {
 public:
