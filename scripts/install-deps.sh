@@ -14,7 +14,7 @@ PACKAGES=(
   libxml2-utils
   fonts-dejavu-core
   iproute2 iputils-ping
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   ccache
 )
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything with warnings as errors and runs
-# every test; then builds the widget-free core alone under AddressSanitizer
-# and UndefinedBehaviorSanitizer and runs its tests again, and runs each fuzz
-# target for a few seconds.
+# Installs what is needed, checks the format, builds everything with warnings
+# as errors and checks the naming rule; builds the widget-free core alone
+# under AddressSanitizer and UndefinedBehaviorSanitizer; runs each fuzz target
+# for a few seconds, the core tests under the sanitizers, then every test.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
@@ -11,6 +11,7 @@ jobs="$(nproc)"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVAN_WERROR=ON
 cmake --build "$here/build" --target format-check
 cmake --build "$here/build" -j "$jobs"
+cmake --build "$here/build" --target naming-check
 
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVAN_WERROR=ON \
       -DKELVAN_CORE_ONLY=ON -DKELVAN_SANITIZE=ON

@@ -71,7 +71,8 @@ QString zeroEnded(const QByteArray& b, int off, int size)
 
 bool isBank1(const QByteArray& b)
 {
-    return b.size() == BankCompiler::kBank1Size && get32(b, BankCompiler::kOffBank2Address) == BankCompiler::kBank2DeviceAddress;
+    return b.size() == BankCompiler::kBank1Size &&
+           get32(b, BankCompiler::kOffBank2Address) == BankCompiler::kBank2DeviceAddress;
 }
 
 bool isBank2(const QByteArray& b)

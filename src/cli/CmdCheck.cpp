@@ -1,7 +1,7 @@
 #include "cli/Commands.h"
 
-#include "core/comm/ParGenChecks.h"
 #include "core/AppContext.h"
+#include "core/comm/ParGenChecks.h"
 #include "core/iolink/IOLinkSlaveChecks.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"

@@ -232,4 +232,3 @@ bool splitIPv4(const QString& text, QString& p1, QString& p2, QString& p3, QStri
     p4 = s;
     return byteText(p1) && byteText(p2) && byteText(p3) && byteText(p4);
 }
-

@@ -31,4 +31,3 @@ int baudRateCode(const QString& text);
 quint8 minCycleTimeCode(const QString& rate, int inputBits, int outputBits, int& micros);
 
 bool splitIPv4(const QString& text, QString& p1, QString& p2, QString& p3, QString& p4);
-

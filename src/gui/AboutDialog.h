@@ -9,6 +9,7 @@ class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
+
 protected:
     void showEvent(QShowEvent* e) override;
 

@@ -41,8 +41,7 @@ QFrame* addLine(QWidget* parent, const char* name, QRect r, bool box)
 }
 
 // The one instance of a window, created with its owner on first use.
-template <class Dialog>
-Dialog& ensure(Dialog*& slot, AppContext& ctx, QWidget* owner)
+template<class Dialog> Dialog& ensure(Dialog*& slot, AppContext& ctx, QWidget* owner)
 {
     if (!slot)
         slot = new Dialog(ctx, owner);

@@ -1,5 +1,5 @@
-#include "core/AppContext.h"
 #include "core/Conversions.h"
+#include "core/AppContext.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +229,5 @@ TEST(AppContext, FoldersProjectPathsAndDefaults)
     EXPECT_FALSE(ctx.project.isOpen());
     EXPECT_TRUE(ctx.project.name.isEmpty());
 }
-
 
 }  // namespace

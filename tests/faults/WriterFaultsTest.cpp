@@ -3,16 +3,16 @@
 // previous file is intact.
 #include "SmallFs.h"
 #include "core/AppContext.h"
-#include "core/comm/ParGenDocument.h"
 #include "core/Conversions.h"
+#include "core/comm/ParGenDocument.h"
 #include "core/iolink/IOLinkSlaveDocument.h"
-#include "core/output/IoddGenerator.h"
 #include "core/output/BankCompiler.h"
+#include "core/output/IoddGenerator.h"
 #include "core/output/UpdateJob.h"
+#include "core/settings/Settings.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 #include "platform/xml/XmlDocument.h"
-#include "core/settings/Settings.h"
 #include "support/TempExeDir.h"
 
 #include <QDate>
@@ -92,9 +92,10 @@ std::vector<Writer> writers()
              if (Files::dirExists(folder))
                  QDir().mkpath(folder + QStringLiteral("/bin"));
              const BankCompiler::Records r = BankCompiler::compile(QStringLiteral("/nonexistent/ParGen.xml"),
-                                                   QStringLiteral("/nonexistent/IOLink_Slave.xml"));
+                                                                   QStringLiteral("/nonexistent/IOLink_Slave.xml"));
              BankCompiler::Records copy = r;
-             BankCompiler::save(folder, BankCompiler::encodeBank1(copy.general), BankCompiler::encodeBank2(copy.device));
+             BankCompiler::save(folder, BankCompiler::encodeBank1(copy.general),
+                                BankCompiler::encodeBank2(copy.device));
          }},
         {"job file", "Ethernet_Update.xml",
          [](const QString& folder) {

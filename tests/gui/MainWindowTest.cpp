@@ -1,13 +1,13 @@
-#include "gui/AboutDialog.h"
 #include "gui/MainWindow.h"
 #include "core/Conversions.h"
 #include "core/projects/Projects.h"
+#include "gui/AboutDialog.h"
+#include "gui/NewProjectDialog.h"
+#include "gui/OpenProjectDialog.h"
 #include "platform/Errors.h"
 #include "platform/os/StartProgram.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WidgetDialogs.h"
-#include "gui/NewProjectDialog.h"
-#include "gui/OpenProjectDialog.h"
 #include "support/Modal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
@@ -254,7 +254,8 @@ TEST_F(MainWindowTest, RememberedProjectIsReopened)
     start();
     EXPECT_TRUE(dir.ctx().project.isOpen());
     EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Kept"));
-    EXPECT_EQ(dir.ctx().project.ioLinkSlaveFile(), dir.ctx().folders.projects + QStringLiteral("/Kept/IOLink_Slave.xml"));
+    EXPECT_EQ(dir.ctx().project.ioLinkSlaveFile(),
+              dir.ctx().folders.projects + QStringLiteral("/Kept/IOLink_Slave.xml"));
     EXPECT_TRUE(updateTimer()->isActive());
     EXPECT_EQ(updateTimer()->interval(), 60000);
 }

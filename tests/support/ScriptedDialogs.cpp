@@ -10,7 +10,6 @@ void ScriptedDialogs::warning(QWidget*, const QString& text)
     shown.append({QStringLiteral("warning"), text});
 }
 
-
 bool ScriptedDialogs::question(QWidget*, const QString& text)
 {
     shown.append({QStringLiteral("question"), text});

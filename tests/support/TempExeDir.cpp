@@ -1,6 +1,5 @@
 #include "support/TempExeDir.h"
 
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "core/output/BankCompiler.h"
 
-#include "core/comm/ParGenDocument.h"
 #include "core/AppContext.h"
 #include "core/Conversions.h"
+#include "core/comm/ParGenDocument.h"
 #include "core/iolink/IOLinkSlaveDocument.h"
 #include "platform/os/Files.h"
 
@@ -284,7 +284,6 @@ void save(const QString& projectDir, const QByteArray& bank1, const QByteArray& 
     Files::writeAtomic(bank1Path(projectDir), bank1);
     Files::writeAtomic(bank2Path(projectDir), bank2);
 }
-
 
 void compileAndSave(const Project& project)
 {

@@ -1,8 +1,8 @@
 #include "core/output/IoddGenerator.h"
 
-#include "core/comm/ParGenDocument.h"
 #include "core/Conversions.h"
 #include "core/Product.h"
+#include "core/comm/ParGenDocument.h"
 #include "core/iolink/IOLinkSlaveDocument.h"
 #include "platform/os/Files.h"
 #include "platform/zip/ZipWriter.h"
@@ -206,8 +206,8 @@ IoddProject readIoddProject(const QString& parGenFile, const QString& ioLinkSlav
 
 QString ioddBaseName(const QDate& date)
 {
-    return QStringLiteral("Talvex-") + Product::HardwareCode + QLatin1Char('-') + date.toString(QStringLiteral("yyyyMMdd")) +
-           QStringLiteral("-IODD1.1");
+    return QStringLiteral("Talvex-") + Product::HardwareCode + QLatin1Char('-') +
+           date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("-IODD1.1");
 }
 
 qint64 ioddPublishedBits(qint64 bits)
@@ -307,8 +307,9 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     const bool hasObserve = !pr.inputs.isEmpty() || !pr.outputs.isEmpty();
     Lines o;
     o.add(0, QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
-    o.add(0, QStringLiteral("<IODevice xmlns=") + quoted(kIoddNamespace) + QStringLiteral(" xmlns:xsi=") + quoted(kXsiNamespace) +
-                 QStringLiteral(" xsi:schemaLocation=\"") + kIoddNamespace + QStringLiteral(" IODD1.1.xsd\">"));
+    o.add(0, QStringLiteral("<IODevice xmlns=") + quoted(kIoddNamespace) + QStringLiteral(" xmlns:xsi=") +
+                 quoted(kXsiNamespace) + QStringLiteral(" xsi:schemaLocation=\"") + kIoddNamespace +
+                 QStringLiteral(" IODD1.1.xsd\">"));
     o.add(1, QStringLiteral("<DocumentInfo version=\"V1.0.1\" releaseDate=") +
                  quoted(date.toString(QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(" copyright=") +
                  quoted(ioddEscape(kCopyright)) + QStringLiteral("/>"));
@@ -333,8 +334,9 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     o.add(3, QStringLiteral("<DeviceName textId=\"TI_DeviceName\"/>"));
     o.add(3, QStringLiteral("<DeviceFamily textId=\"TI_DeviceFamily\"/>"));
     o.add(3, QStringLiteral("<DeviceVariantCollection>"));
-    o.add(4, QStringLiteral("<DeviceVariant productId=") + quoted(Product::HardwareCode) + QStringLiteral(" deviceSymbol=") +
-                 quoted(kIoddImages[0]) + QStringLiteral(" deviceIcon=") + quoted(kIoddImages[1]) + QStringLiteral(">"));
+    o.add(4, QStringLiteral("<DeviceVariant productId=") + quoted(Product::HardwareCode) +
+                 QStringLiteral(" deviceSymbol=") + quoted(kIoddImages[0]) + QStringLiteral(" deviceIcon=") +
+                 quoted(kIoddImages[1]) + QStringLiteral(">"));
     o.add(5, QStringLiteral("<Name textId=\"TN_Product\"/>"));
     o.add(5, QStringLiteral("<Description textId=\"TD_Product\"/>"));
     o.add(4, QStringLiteral("</DeviceVariant>"));
@@ -506,7 +508,8 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     o.add(2, QStringLiteral("<PrimaryLanguage xml:lang=\"en\">"));
     o.add(3, QStringLiteral("<Text id=\"TI_VendorText\" value=") + quoted(ioddEscape(web)) + QStringLiteral("/>"));
     o.add(3, QStringLiteral("<Text id=\"TI_VendorUrl\" value=") + quoted(ioddEscape(web)) + QStringLiteral("/>"));
-    o.add(3, QStringLiteral("<Text id=\"TI_DeviceName\" value=") + quoted(Product::HardwareCode) + QStringLiteral("/>"));
+    o.add(3,
+          QStringLiteral("<Text id=\"TI_DeviceName\" value=") + quoted(Product::HardwareCode) + QStringLiteral("/>"));
     o.add(3, QStringLiteral("<Text id=\"TI_DeviceFamily\" value=") + quoted(kFamilyText) + QStringLiteral("/>"));
     o.add(3, QStringLiteral("<Text id=\"TN_Product\" value=") + quoted(Product::HardwareCode) + QStringLiteral("/>"));
     o.add(3, QStringLiteral("<Text id=\"TD_Product\" value=") + quoted(kFamilyText) + QStringLiteral("/>"));

@@ -35,7 +35,6 @@ void WidgetDialogs::warning(QWidget* parent, const QString& text)
     makeBox(parent, QMessageBox::Warning, text)->exec();
 }
 
-
 bool WidgetDialogs::question(QWidget* parent, const QString& text)
 {
     return makeBox(parent, QMessageBox::Question, text)->exec() == QMessageBox::Yes;

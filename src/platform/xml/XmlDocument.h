@@ -34,7 +34,6 @@ public:
     // Writes the document to a file, replacing it atomically. Throws FileError.
     void save(const QString& path) const;
 
-
 private:
     pugi::xml_document m_doc;
 };

@@ -90,7 +90,8 @@ TEST_F(ParGenChecks, DnsAndGatewayOnlyWhileEnabledAddressAlwaysDhcpOrNot)
     EXPECT_EQ(parGenFailures(d, dir_.ctx().strings), QStringList {kAllMessages[8]});
     d[Eth_Conn_Enable_DNS] = QStringLiteral("1");
     d[EtherNetIP_EN_GAT] = QStringLiteral("1");
-    EXPECT_EQ(parGenFailures(d, dir_.ctx().strings), (QStringList {kAllMessages[0], kAllMessages[7], kAllMessages[8], kAllMessages[18]}));
+    EXPECT_EQ(parGenFailures(d, dir_.ctx().strings),
+              (QStringList {kAllMessages[0], kAllMessages[7], kAllMessages[8], kAllMessages[18]}));
 }
 
 // The common integer conversion, with empty or not an integer as -1.

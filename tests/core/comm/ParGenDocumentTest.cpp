@@ -217,7 +217,8 @@ TEST_F(ParGenDoc, OnlyExactOneChecksABox)
     };
     for (const auto& [element, checked] : cases) {
         writeFile("<Par_Gen>" + element + "</Par_Gen>");
-        EXPECT_EQ(readParGen(dir_.ctx().project.parGenFile()).checked(Eth_Conn_DHCP_Cable), checked) << element.constData();
+        EXPECT_EQ(readParGen(dir_.ctx().project.parGenFile()).checked(Eth_Conn_DHCP_Cable), checked)
+            << element.constData();
     }
 }
 
@@ -229,7 +230,8 @@ TEST_F(ParGenDoc, BaudRateTexts)
     };
     for (const auto& [text, code] : cases) {
         writeFile("<Par_Gen><IOLink_Slave_Baudrate>" + text + "</IOLink_Slave_Baudrate></Par_Gen>");
-        EXPECT_EQ(baudRateCode(readParGen(dir_.ctx().project.parGenFile())[IOLink_Slave_Baudrate]), code) << text.constData();
+        EXPECT_EQ(baudRateCode(readParGen(dir_.ctx().project.parGenFile())[IOLink_Slave_Baudrate]), code)
+            << text.constData();
     }
 }
 
@@ -241,7 +243,8 @@ TEST_F(ParGenDoc, MalformedFileNamesTheFileAndTheReason)
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_EQ(e.path(), dir_.ctx().project.parGenFile());
-        EXPECT_TRUE(e.text().startsWith(dir_.ctx().project.parGenFile() + QStringLiteral(": line 2: "))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().startsWith(dir_.ctx().project.parGenFile() + QStringLiteral(": line 2: ")))
+            << e.text().toStdString();
     }
 }
 

@@ -133,7 +133,8 @@ TEST(IOLinkSlaveChecks, GradientWithPointOrCommaWhateverTheSeparator)
             t.input[0] = QStringList({"Y", "I", "8", QString::fromUtf8(gradient), "0", "1000", "", "", "", ""});
             IOLinkSlaveCheckLimits limits;
             limits.decimalSeparator = sep;
-            EXPECT_TRUE(ioLinkSlaveFailures(t, limits, dir.ctx().strings).isEmpty()) << gradient << " with " << sep.toLatin1();
+            EXPECT_TRUE(ioLinkSlaveFailures(t, limits, dir.ctx().strings).isEmpty())
+                << gradient << " with " << sep.toLatin1();
         }
         IOLinkSlaveTables t = emptyIOLinkSlaveTables();
         t.input[0] = QStringList({"Y", "I", "8", "1.000,5", "0", "1000", "", "", "", ""});

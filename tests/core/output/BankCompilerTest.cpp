@@ -1,8 +1,8 @@
 // The bank compiler: bank1.bin and bank2.bin byte for byte from the project
 // documents, and the kelvan-cli commands over it.
+#include "core/output/BankCompiler.h"
 #include "cli/Commands.h"
 #include "core/Conversions.h"
-#include "core/output/BankCompiler.h"
 #include "platform/Errors.h"
 #include "support/CliCapture.h"
 #include "support/TempExeDir.h"
@@ -388,7 +388,8 @@ TEST_F(BankCompilerTest, MalformedDocumentStopsBeforeAnyFileIsWritten)
         QFile::remove(dir.ctx().project.ioLinkSlaveFile());
         QFile::remove(BankCompiler::bank1Path(project));
         QFile::remove(BankCompiler::bank2Path(project));
-        const QString bad = QLatin1String(which) == QLatin1String("ParGen") ? dir.ctx().project.parGenFile() : dir.ctx().project.ioLinkSlaveFile();
+        const QString bad = QLatin1String(which) == QLatin1String("ParGen") ? dir.ctx().project.parGenFile()
+                                                                            : dir.ctx().project.ioLinkSlaveFile();
         dir.write(QDir(dir.path()).relativeFilePath(bad), "<Par_Gen><EtherNetIP_IP1>1</Par_Gen>");
         try {
             BankCompiler::compileAndSave(dir.ctx().project);
@@ -454,7 +455,7 @@ TEST_F(BankCli, CompileWritesWhatTheButtonWrites)
     ASSERT_EQ(run({QStringLiteral("inspect"), project + QStringLiteral("/bin/bank2.bin")}), 0);
     EXPECT_TRUE(out().contains(QLatin1String("n_par: 1\n"))) << out().toStdString();
     EXPECT_TRUE(out().contains(QLatin1String("variable 1: index 7, subindex 0, access 3 (Read Write), bit_length 8, "
-                                           "default_value -2")))
+                                             "default_value -2")))
         << out().toStdString();
 }
 

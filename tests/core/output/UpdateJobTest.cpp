@@ -1,8 +1,8 @@
 // The updater's job file Ethernet_Update.xml, byte for byte for every option,
 // and `kelvan-cli job`.
+#include "core/output/UpdateJob.h"
 #include "cli/Commands.h"
 #include "core/Conversions.h"
-#include "core/output/UpdateJob.h"
 #include "platform/Errors.h"
 #include "platform/xml/XmlDocument.h"
 #include "support/CliCapture.h"
@@ -76,7 +76,8 @@ const JobCase kCases[] = {
 TEST_F(JobFile, EveryOptionByteForByte)
 {
     for (const JobCase& c : kCases) {
-        UpdateJob::Job job {QString::fromUtf8(c.ip), c.option, c.readBack, dir.ctx().folders.master, dir.ctx().project.dir};
+        UpdateJob::Job job {QString::fromUtf8(c.ip), c.option, c.readBack, dir.ctx().folders.master,
+                            dir.ctx().project.dir};
         EXPECT_EQ(UpdateJob::compose(job), expected(c)) << c.option << c.readBack << c.ip;
     }
 }
@@ -85,17 +86,20 @@ TEST_F(JobFile, SpotChecksOfTheOperations)
 {
     // Independent of the golden text: firmware alone ends in the application,
     // configuration ends with bank 2, only the firmware writes the CSS.
-    const QByteArray fw = UpdateJob::compose({QStringLiteral("1.2.3.4"), 1, false, dir.ctx().folders.master, dir.ctx().project.dir});
+    const QByteArray fw =
+        UpdateJob::compose({QStringLiteral("1.2.3.4"), 1, false, dir.ctx().folders.master, dir.ctx().project.dir});
     EXPECT_EQ(fw.count("<Operation>"), 1);
     EXPECT_TRUE(fw.contains("<Ope_Read_Back>0</Ope_Read_Back>"));
     EXPECT_TRUE(fw.contains("<Ope_GoToApp_After>1</Ope_GoToApp_After>"));
-    const QByteArray all = UpdateJob::compose({QStringLiteral("1.2.3.4"), 0, true, dir.ctx().folders.master, dir.ctx().project.dir});
+    const QByteArray all =
+        UpdateJob::compose({QStringLiteral("1.2.3.4"), 0, true, dir.ctx().folders.master, dir.ctx().project.dir});
     EXPECT_EQ(all.count("<Operation>"), 3);
     EXPECT_EQ(all.count("<Ope_GoToApp_After>1</Ope_GoToApp_After>"), 1);
     EXPECT_EQ(all.count("<Ope_Write_CSS>1</Ope_Write_CSS>"), 1);
     EXPECT_TRUE(all.endsWith("<Ope_GoToApp_After>1</Ope_GoToApp_After></Operation></Operations></Ethernet_Update>"));
     // Markup in the address text is escaped, never written raw.
-    const QByteArray odd = UpdateJob::compose({QStringLiteral("1<2.&.3.4"), 2, true, dir.ctx().folders.master, dir.ctx().project.dir});
+    const QByteArray odd =
+        UpdateJob::compose({QStringLiteral("1<2.&.3.4"), 2, true, dir.ctx().folders.master, dir.ctx().project.dir});
     EXPECT_TRUE(odd.contains("<IP_Address_Dev>1&lt;2.&amp;.3.4</IP_Address_Dev>")) << odd.constData();
 }
 

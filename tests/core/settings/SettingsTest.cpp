@@ -23,7 +23,8 @@ TEST(SettingsFile, MissingFileGivesDefaultsAndWritesTheFullTree)
     EXPECT_TRUE(dir.ctx().project.dir.isEmpty());
     EXPECT_EQ(dir.ctx().options.deviceIpAddress, QStringLiteral("192.168.2.205"));
     EXPECT_EQ(dir.ctx().options.language, QStringLiteral("English"));
-    EXPECT_FALSE(dir.ctx().options.internetEnabled || dir.ctx().options.updateCheckEnabled || dir.ctx().options.enterJumpsField || dir.ctx().options.doubleClickAutoSize);
+    EXPECT_FALSE(dir.ctx().options.internetEnabled || dir.ctx().options.updateCheckEnabled ||
+                 dir.ctx().options.enterJumpsField || dir.ctx().options.doubleClickAutoSize);
     Settings::write(dir.ctx());
     EXPECT_EQ(dir.read(QStringLiteral("Kelvan.xml")), kFresh);
 }

@@ -132,12 +132,12 @@ TEST_F(LanguageFile, LaterLineForTheSameIndexWins)
 TEST_F(LanguageFile, BadLinesDoNotStopTheReading)
 {
     dir.ctx().strings.applyText("Deutsch\n"
-                      "STR-1 = x\n"
-                      "STR5500 = x\n"
-                      "STR = x\n"
-                      "STR9 =\n"
-                      "\n"
-                      "STR18 = Fehler\n");
+                                "STR-1 = x\n"
+                                "STR5500 = x\n"
+                                "STR = x\n"
+                                "STR9 =\n"
+                                "\n"
+                                "STR18 = Fehler\n");
     EXPECT_EQ(dir.ctx().text(18), QStringLiteral("Fehler"));
     expectOnlyChanged(18);
 }
