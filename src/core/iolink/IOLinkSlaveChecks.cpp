@@ -18,12 +18,12 @@ constexpr int kRowPrefix = 1785;  // "Error row "
 
 bool enabled(const QString& cell)
 {
-    return cell.trimmed().toUpper() == QLatin1String("Y");
+    return trimLow(cell).toUpper() == QLatin1String("Y");
 }
 
 bool blank(const QString& cell)
 {
-    return cell.trimmed().isEmpty();
+    return trimLow(cell).isEmpty();
 }
 
 // A text that is not an integer counts as -1 in range checks.

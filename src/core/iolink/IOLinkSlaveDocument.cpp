@@ -32,7 +32,7 @@ void writeTable(pugi::xml_node container, const QList<QStringList>& rows, const 
                 int keyColumn)
 {
     for (const QStringList& cells : rows) {
-        if (keyColumn >= cells.size() || cells[keyColumn].trimmed().isEmpty())
+        if (keyColumn >= cells.size() || trimLow(cells[keyColumn]).isEmpty())
             break;
         pugi::xml_node row = container.append_child("row");
         for (int a = 0; a < count; ++a)
@@ -122,6 +122,8 @@ QList<QStringList> emptyRows(int columns)
     return QList<QStringList>(kIOLinkGridRows, row);
 }
 
+// Child i of the table fills row i + 1; `accessAttr` (or -1) is the column
+// that keeps only the three access texts.
 void fillFromRaw(QList<QStringList>& rows, const RawTable& table, int accessAttr)
 {
     const qsizetype n = qMin<qsizetype>(table.rows.size(), rows.size());
@@ -138,6 +140,17 @@ void fillFromRaw(QList<QStringList>& rows, const RawTable& table, int accessAttr
                 cells[a] = *v;
         }
     }
+}
+
+QList<QStringList> storedRows(const RawTable& table, int columns)
+{
+    QList<QStringList> rows = emptyRows(columns);
+    if (table.rows.size() > rows.size()) {
+        const QStringList empty = rows.first();  // not a reference into the list that grows
+        rows.resize(table.rows.size(), empty);
+    }
+    fillFromRaw(rows, table, -1);
+    return rows;
 }
 
 }  // namespace
@@ -157,5 +170,14 @@ IOLinkSlaveTables windowTablesFromRaw(const IOLinkSlaveRaw& raw)
     fillFromRaw(t.variables, raw.variables, VarAccess);
     fillFromRaw(t.input, raw.input, -1);
     fillFromRaw(t.output, raw.output, -1);
+    return t;
+}
+
+IOLinkSlaveTables storedTablesFromRaw(const IOLinkSlaveRaw& raw)
+{
+    IOLinkSlaveTables t;
+    t.variables = storedRows(raw.variables, kVariableAttrCount);
+    t.input = storedRows(raw.input, kProcessDataAttrCount);
+    t.output = storedRows(raw.output, kProcessDataAttrCount);
     return t;
 }

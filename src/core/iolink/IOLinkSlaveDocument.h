@@ -80,7 +80,7 @@ IOLinkSlaveRaw readIOLinkSlave(const QString& path);
 
 // Table contents to write: one QStringList of cell texts per grid row
 // (columns 1..15 or 1..10), all rows of the grid; the writer stops at the
-// first row whose key cell (Index, or Length) is empty after trimming.
+// first row whose key cell (Index, or Length) is empty after trimLow.
 struct IOLinkSlaveTables {
     QList<QStringList> variables;
     QList<QStringList> input;
@@ -109,3 +109,6 @@ IOLinkSlaveTables emptyIOLinkSlaveTables();
 // for Enable and empty otherwise; Access only when it is one of the three
 // texts. Children beyond the 512 rows of a table are not shown.
 IOLinkSlaveTables windowTablesFromRaw(const IOLinkSlaveRaw& raw);
+// The same reading without the window's limits, for the project rules:
+// every child of a container (at least 512 rows) and Access as written.
+IOLinkSlaveTables storedTablesFromRaw(const IOLinkSlaveRaw& raw);
