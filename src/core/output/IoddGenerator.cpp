@@ -31,7 +31,7 @@ const QString kXsiNamespace = QStringLiteral("http://www.w3.org/2001/XMLSchema-i
 bool rowEnabled(const RawRow& row, int enableAttr)
 {
     const std::optional<QString>& e = row.at(enableAttr);
-    return row.isElement && e && e->trimmed().toUpper() == QLatin1String("Y");
+    return row.isElement && e && trimLow(*e).toUpper() == QLatin1String("Y");
 }
 
 QString textAttr(const RawRow& row, int attr)
@@ -124,12 +124,17 @@ void addRecordItems(Lines& out, const QList<IoddProcessData>& items, const QStri
         const QString id = QString::number(p);
         out.add(7, QStringLiteral("<RecordItem subindex=") + quoted(num(static_cast<int>(p) + 1)) +
                        QStringLiteral(" bitOffset=") + quoted(num(bitOffset)) + QStringLiteral(">"));
-        if (it.length == 1)
+        // An octet string's content is empty: not even a line break.
+        if (ioddOctetString(it.length))
+            out.add(8, QStringLiteral("<SimpleDatatype xsi:type=\"OctetStringT\" fixedLength=") +
+                           quoted(num(it.length / 8)) + QStringLiteral("/>"));
+        else if (it.length == 1)
             out.add(8, QStringLiteral("<SimpleDatatype xsi:type=\"BooleanT\">"));
         else
             out.add(8, QStringLiteral("<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=") + quoted(num(it.length)) +
                            QStringLiteral(">"));
-        out.add(8, QStringLiteral("</SimpleDatatype>"));
+        if (!ioddOctetString(it.length))
+            out.add(8, QStringLiteral("</SimpleDatatype>"));
         out.add(8, QStringLiteral("<Name textId=\"TN_") + textPrefix + QLatin1Char('_') + id +
                        QStringLiteral("\"></Name>"));
         out.add(8, QStringLiteral("<Description textId=\"TD_") + textPrefix + QLatin1Char('_') + id +
@@ -145,13 +150,17 @@ void addObserveRefs(Lines& out, const QList<IoddProcessData>& items, const QStri
     for (qsizetype p = 0; p < items.size(); ++p) {
         const IoddProcessData& it = items[p];
         const QString head = QStringLiteral("<RecordItemRef variableId=") + quoted(variableId) +
-                             QStringLiteral(" subindex=") + quoted(num(static_cast<int>(p) + 1)) +
-                             QStringLiteral(" displayFormat=\"Dec\"");
-        if (it.length == 1)
+                             QStringLiteral(" subindex=") + quoted(num(static_cast<int>(p) + 1));
+        const QString dec = QStringLiteral(" displayFormat=\"Dec\"");
+        // An octet string is no number: no format, scaling or unit.
+        if (ioddOctetString(it.length))
             out.add(6, head + QStringLiteral("/>"));
+        else if (it.length == 1)
+            out.add(6, head + dec + QStringLiteral("/>"));
         else
-            out.add(6, head + QStringLiteral(" gradient=") + quoted(ioddGradientText(it.gradient)) +
-                           QStringLiteral(" offset=") + quoted(num(it.offset)) + QStringLiteral("/>"));
+            out.add(6, head + dec + QStringLiteral(" gradient=") + quoted(ioddGradientText(it.gradient)) +
+                           QStringLiteral(" offset=") + quoted(num(it.offset)) + QStringLiteral(" unitCode=") +
+                           quoted(num(it.unitCode)) + QStringLiteral("/>"));
     }
 }
 
@@ -208,6 +217,11 @@ QString ioddBaseName(const QDate& date)
 {
     return QStringLiteral("Talvex-") + Product::HardwareCode + QLatin1Char('-') +
            date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("-IODD1.1");
+}
+
+bool ioddOctetString(qint64 bitLength)
+{
+    return bitLength > 64 && bitLength % 8 == 0;
 }
 
 qint64 ioddPublishedBits(qint64 bits)
@@ -371,15 +385,23 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     for (qsizetype j = 0; j < pr.variables.size(); ++j) {
         const IoddVariable& v = pr.variables[j];
         const QString id = QString::number(j);
+        const bool octets = ioddOctetString(v.length);
+        // An octet string has no numeric default; left out, the device's
+        // zeros stand.
         o.add(4, QStringLiteral("<Variable id=\"PAR_") + id + QStringLiteral("\" accessRights=") + quoted(v.access) +
-                     QStringLiteral("  index=") + quoted(num(v.index)) + QStringLiteral(" defaultValue=") +
-                     quoted(num(v.defaultValue)) + QStringLiteral(">"));
-        if (v.length == 1)
+                     QStringLiteral("  index=") + quoted(num(v.index)) +
+                     (octets ? QString() : QStringLiteral(" defaultValue=") + quoted(num(v.defaultValue))) +
+                     QStringLiteral(">"));
+        if (octets)
+            o.add(5, QStringLiteral("<Datatype xsi:type=\"OctetStringT\" fixedLength=") + quoted(num(v.length / 8)) +
+                         QStringLiteral("/>"));
+        else if (v.length == 1)
             o.add(5, QStringLiteral("<Datatype xsi:type=\"BooleanT\">"));
         else
             o.add(5, QStringLiteral("<Datatype xsi:type=\"UIntegerT\" bitLength=") + quoted(num(v.length)) +
                          QStringLiteral(">"));
-        o.add(5, QStringLiteral("</Datatype>"));
+        if (!octets)
+            o.add(5, QStringLiteral("</Datatype>"));
         o.add(5, QStringLiteral("<Name textId=\"TN_par_") + id + QStringLiteral("\"/>"));
         o.add(5, QStringLiteral("<Description textId=\"TD_par_") + id + QStringLiteral("\"/>"));
         o.add(4, QStringLiteral("</Variable>"));
@@ -447,7 +469,10 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
             const IoddVariable& v = pr.variables[j];
             const QString head = QStringLiteral("<VariableRef variableId=\"PAR_") + QString::number(j) +
                                  QStringLiteral("\" displayFormat=\"Dec\"");
-            if (v.length == 1)
+            if (ioddOctetString(v.length))
+                o.add(6,
+                      QStringLiteral("<VariableRef variableId=\"PAR_") + QString::number(j) + QStringLiteral("\" />"));
+            else if (v.length == 1)
                 o.add(6, head + QStringLiteral(" />"));
             else
                 o.add(6, head + QStringLiteral(" gradient=") + quoted(ioddGradientText(v.gradient)) +

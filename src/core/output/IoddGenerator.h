@@ -31,7 +31,7 @@ struct IoddProcessData {
     int length = 0;
     float gradient = 1.0f;
     int offset = 0;
-    int unitCode = 0;  // read, not published
+    int unitCode = 0;
 };
 
 // Everything one run takes from the project.
@@ -59,6 +59,9 @@ IoddProject readIoddProject(const QString& parGenFile, const QString& ioLinkSlav
 
 // "Talvex-GX40217-yyyymmdd-IODD1.1".
 QString ioddBaseName(const QDate& date);
+// Whether a variable or item of this many bits is published as an octet
+// string: over 64 bits no number type holds it, and only whole octets fit.
+bool ioddOctetString(qint64 bitLength);
 // A bit total as published: above 16 bits, whole octets.
 qint64 ioddPublishedBits(qint64 bits);
 // A gradient in plain decimal notation with at most 15 significant digits.

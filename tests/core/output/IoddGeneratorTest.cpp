@@ -80,13 +80,14 @@ TEST_P(IoddGolden, DocumentMatchesByteForByte)
     EXPECT_TRUE(got == want) << firstDifference(got, want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, IoddGolden, ::testing::Values("full", "no_variables", "no_process_data"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, IoddGolden,
+                         ::testing::Values("full", "no_variables", "no_process_data", "octet_variable", "octet_input"));
 
 // The golden files themselves keep the file form: no byte-order mark, CR LF
 // after every line (none bare), the empty line 49, the stamp filled in.
 TEST(IoddGoldenForm, LinesEndInCrLfWithoutByteOrderMark)
 {
-    for (const char* name : {"full", "no_variables", "no_process_data"}) {
+    for (const char* name : {"full", "no_variables", "no_process_data", "octet_variable", "octet_input"}) {
         SCOPED_TRACE(name);
         const QByteArray doc = read(fixture(QLatin1String(name)) + QStringLiteral("/expected.xml"));
         ASSERT_TRUE(doc.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
@@ -169,7 +170,7 @@ std::vector<EdgeCase> edgeCases()
          {item(8, "2")},
          {L("<ProcessDataOut id=\"PD_OUT\" bitLength=\"8\">"),
           L("<RecordItemRef variableId=\"V_ProcessDataOutput\" subindex=\"1\" displayFormat=\"Dec\" gradient=\"2\" "
-            "offset=\"0\"/>"),
+            "offset=\"0\" unitCode=\"1000\"/>"),
           L("<ObservationMenu menuId=\"M_Observe\"/>")},
          {L("<ProcessDataIn"), L("V_ProcessDataInput\" subindex"), L("<Name textId=\"TN_PD_In\"/>"), L("TN_PDIn_"),
           L("<Menu id=\"M_Par\">"), L("<ParameterMenu")}},
@@ -189,6 +190,37 @@ std::vector<EdgeCase> edgeCases()
          {L("<ProcessDataIn id=\"PD_IN\" bitLength=\"24\">"), L("<ProcessDataOut id=\"PD_OUT\" bitLength=\"24\">")},
          {L("RecordT\" bitLength=\"17\"")}},
         {"SixteenBitsStay", {}, {item(8), item(8)}, {}, {L("<ProcessDataIn id=\"PD_IN\" bitLength=\"16\">")}, {}},
+        // Each offset is the sum of all the items before it, not only the
+        // previous one.
+        {"ThreeItemsOffsetsAddUp",
+         {},
+         {},
+         {item(8), item(9), item(4)},
+         {L("<RecordItem subindex=\"2\" bitOffset=\"8\">"), L("<RecordItem subindex=\"3\" bitOffset=\"17\">"),
+          L("<ProcessDataOut id=\"PD_OUT\" bitLength=\"24\">")},
+         {L("bitOffset=\"9\"")}},
+        {"ItemUnitCodeOnItsObservationEntry",
+         {},
+         {item(8).replace(L("UnitCode=\"1000\""), L("UnitCode=\"1137\""))},
+         {},
+         {L("<RecordItemRef variableId=\"V_ProcessDataInput\" subindex=\"1\" displayFormat=\"Dec\" gradient=\"1\" "
+            "offset=\"0\" unitCode=\"1137\"/>")},
+         {}},
+        // Over 64 bits only whole octets: an octet string, empty, with no
+        // numeric default, format, scaling or unit.
+        {"WholeOctetsOver64BitsAreOctetStrings",
+         {fullVar(L("Length=\"72\"")), fullVar(L("Length=\"64\"")).replace(L("\"100\""), L("\"101\""))},
+         {item(256)},
+         {},
+         {L("\t\t\t\t<Variable id=\"PAR_0\" accessRights=\"ro\"  index=\"100\">\r\n"
+            "\t\t\t\t\t<Datatype xsi:type=\"OctetStringT\" fixedLength=\"9\"/>\r\n"
+            "\t\t\t\t\t<Name textId=\"TN_par_0\"/>\r\n"),
+          L("<Datatype xsi:type=\"UIntegerT\" bitLength=\"64\">"),
+          L("\t\t\t\t\t\t\t\t<SimpleDatatype xsi:type=\"OctetStringT\" fixedLength=\"32\"/>\r\n"
+            "\t\t\t\t\t\t\t\t<Name textId=\"TN_PDIn_0\"></Name>\r\n"),
+          L("\t\t\t\t\t\t<VariableRef variableId=\"PAR_0\" />\r\n"),
+          L("\t\t\t\t\t\t<RecordItemRef variableId=\"V_ProcessDataInput\" subindex=\"1\"/>\r\n")},
+         {L("UIntegerT\" bitLength=\"72\""), L("UIntegerT\" bitLength=\"256\"")}},
         {"TwelveBitsStay",
          {},
          {item(12)},
@@ -229,7 +261,7 @@ std::vector<EdgeCase> edgeCases()
          {},
          {L("<VariableRef variableId=\"PAR_0\" displayFormat=\"Dec\" gradient=\"1\" offset=\"0\" unitCode=\"1000\" />"),
           L("<RecordItemRef variableId=\"V_ProcessDataInput\" subindex=\"1\" displayFormat=\"Dec\" gradient=\"1\" "
-            "offset=\"0\"/>")},
+            "offset=\"0\" unitCode=\"1000\"/>")},
          {}},
         {"MissingGradientGives1", {fullVar(L("Gradient"))}, {}, {}, {L("gradient=\"1\"")}, {}},
         {"TinyGradientInPlainDecimal",
@@ -364,10 +396,11 @@ TEST_F(IoddGenerator, NoInputItemsPassZeroInputBits)
 {
     write(projectFile("IOLink_Slave.xml"), slaveDoc({}, {}, {item(16)}));
     const IoddProject p = readIoddProject(projectFile("ParGen.xml"), projectFile("IOLink_Slave.xml"), QLatin1Char('.'));
-    int micros = 0;
-    minCycleTimeCode(QStringLiteral("COM1"), 0, 16, micros);
     EXPECT_EQ(p.inputBits, 0);
-    EXPECT_EQ(p.minCycleTime, micros);
+    // COM1: 12 * 0 + 14 * 2 + 61 = 89 bit times of 208330 ns = 18541370 ns,
+    // above 6400 us in steps of 400 us: 6400 + 31 * 400. Input bits counted
+    // as 16 would give 18000.
+    EXPECT_EQ(p.minCycleTime, 18800);
 }
 
 TEST_F(IoddGenerator, BitrateDefaultsToCom1)

@@ -1,6 +1,7 @@
 // Every document the fixtures give must pass the official IODD 1.1 schema,
 // or engineering tools reject it: also a project without variables, one
-// without process data and one without any document.
+// without process data, one without any document and the octet strings of
+// a variable and of an input item.
 #include "support/IoddTestSupport.h"
 
 #include "core/output/IoddGenerator.h"
@@ -55,6 +56,7 @@ TEST_P(IoddSchema, GeneratedDocumentValidates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, IoddSchema,
-                         ::testing::Values("full", "no_variables", "no_process_data", "no_documents"));
+                         ::testing::Values("full", "no_variables", "no_process_data", "no_documents", "octet_variable",
+                                           "octet_input"));
 
 }  // namespace
