@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <initializer_list>
 
 class StringTable;
 
@@ -24,10 +27,10 @@ enum class Table { Variables, ProcessDataInput, ProcessDataOutput };
 struct Finding {
     Severity severity = Severity::Error;
     Table table = Table::Variables;
-    int row = 0;     // 1-based data row; 0 when the finding is about the table
-    int column = 0;  // the window's column (1..15 or 1..10); 0 when none
-    int entry = 0;   // string-table entry of the message's main text
-    QString message; // the whole message, in the table's language
+    int row = 0;      // 1-based data row; 0 when the finding is about the table
+    int column = 0;   // the window's column (1..15 or 1..10); 0 when none
+    int entry = 0;    // string-table entry of the message's main text
+    QString message;  // the whole message, in the table's language
 };
 
 // The rules over the three tables as the window holds them (all rows of the
@@ -46,5 +49,10 @@ QList<Finding> ofSeverity(const QList<Finding>& findings, Severity severity);
 
 // "Error", "IODD error" or "Warning" in the table's language.
 QString severityText(Severity severity, const StringTable& strings);
+
+// Replaces each "%s" of a message, in order, by the next text and each "%d"
+// by the next number. Other "%" sequences, and placeholders beyond the
+// values given, stay as they are: a translated text cannot break the call.
+QString formatMessage(const QString& format, const QStringList& texts, std::initializer_list<qint64> numbers);
 
 }  // namespace ProjectRules

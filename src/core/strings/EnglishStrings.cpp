@@ -313,6 +313,31 @@ constexpr EnglishEntry kEnglish[] = {
     {1810, "!! [Process Data Output] Unit Code must be between 1000 and 65535"},
     {1811, "!! [Variables] Unit Code must be between 1000 and 65535"},
 
+    // Project rules: severities, places and findings
+    {1850, "Error"},
+    {1851, "IODD error"},
+    {1852, "Warning"},
+    {1853, "Variables"},
+    {1854, "Process data input"},
+    {1855, "Process data output"},
+    {1856, "%s, row %d: "},
+    {1857, "%s: "},
+    {1858, "Index %d is also the Index of row %d"},
+    {1859, "the enabled items hold %d bits, more than the %d a device exchanges"},
+    {1860, "Access \"%s\" is not one of Read Only, Write Only, Read Write"},
+    {1861, "the Index is empty, so the table ends here and saving drops %d filled rows from here on: %s"},
+    {1862, "the Length is empty, so the list ends here and saving drops %d filled rows from here on: %s"},
+    {1863, "the table holds %d rows, but the window shows and saves only the first %d"},
+    {1864, "Length %d is over 64 bits and not a whole number of octets: no IODD datatype holds it"},
+    {1865, "Default Value %d does not fit a 1-bit variable (0 or 1)"},
+    {1866, "Default Value %d is outside 0..%s, the values of %d bits"},
+    {1867, "Default Value %d must be 0: the IODD holds a variable of %d bits as octets, without a numeric default"},
+    {1868, "its read bits %d..%d overlap those of row %d"},
+    {1869, "its write bits %d..%d overlap those of row %d"},
+    {1870, "its read bits run to byte %d, past the last byte %d of the read area"},
+    {1871, "its write bits run to byte %d, past the last byte %d of the write area"},
+    {1872, "Position %s, Start Bit %s differ from the packed place: Position %d, Start Bit %d"},
+
     // Delete-row question of the table editors
     {1988, "Are you sure to delete the Row number "},
 };
