@@ -3,11 +3,14 @@
 #include "core/AppContext.h"
 #include "core/comm/ParGenChecks.h"
 #include "core/iolink/IOLinkSlaveChecks.h"
+#include "core/rules/ProjectRules.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 
 // kelvan-cli check PROJECT_DIR: every failing check of the project's
-// documents, one message per line, with the windows' texts.
+// documents, one message per line, with the windows' texts, then every
+// finding of the project rules as "<severity>: <message>". Exit 1 for a
+// failing check, an error or an IODD error; warnings alone pass.
 int cmdCheck(const QStringList& args, const AppContext& ctx)
 {
     if (args.size() != 1)
@@ -19,9 +22,12 @@ int cmdCheck(const QStringList& args, const AppContext& ctx)
         return 2;
     }
     QStringList failures;
+    QList<ProjectRules::Finding> findings;
     try {
+        const QString ioLinkSlave = Files::join(dir, QStringLiteral("IOLink_Slave.xml"));
         failures << checkParGenFile(Files::join(dir, QStringLiteral("ParGen.xml")), ctx.strings);
-        failures << checkIOLinkSlaveFile(Files::join(dir, QStringLiteral("IOLink_Slave.xml")), ctx.strings);
+        failures << checkIOLinkSlaveFile(ioLinkSlave, ctx.strings);
+        findings = ProjectRules::checkFile(ioLinkSlave, ctx.strings);
     } catch (const FileError& e) {
         cliErr() << e.text() << "\n";
         cliErr().flush();
@@ -29,6 +35,9 @@ int cmdCheck(const QStringList& args, const AppContext& ctx)
     }
     for (const QString& f : failures)
         cliOut() << f << "\n";
+    for (const ProjectRules::Finding& f : findings)
+        cliOut() << ProjectRules::severityText(f.severity, ctx.strings) << ": " << f.message << "\n";
     cliOut().flush();
-    return failures.isEmpty() ? 0 : 1;
+    const bool blocking = ProjectRules::hasErrors(findings) || ProjectRules::hasIoddErrors(findings);
+    return failures.isEmpty() && !blocking ? 0 : 1;
 }

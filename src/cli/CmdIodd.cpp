@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/output/IoddGenerator.h"
+#include "core/rules/ProjectRules.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 
@@ -11,7 +12,9 @@
 // kelvan-cli iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]: the IODD file into
 // the IODD folder beside the program, the archive into OUT_DIR (replacing
 // one of the same name), as the main window's button does. --date fixes
-// the date for reproducible output.
+// the date for reproducible output. The project rules run first: an error
+// or an IODD error refuses (exit 1, the findings on stderr, nothing
+// written); warnings go to stderr and the files are written.
 int cmdIodd(const QStringList& args, const AppContext& ctx)
 {
     QStringList positional;
@@ -42,6 +45,13 @@ int cmdIodd(const QStringList& args, const AppContext& ctx)
         }
     }
     try {
+        const QList<ProjectRules::Finding> findings =
+            ProjectRules::checkFile(Files::join(positional[0], QStringLiteral("IOLink_Slave.xml")), ctx.strings);
+        for (const ProjectRules::Finding& f : findings)
+            cliErr() << ProjectRules::severityText(f.severity, ctx.strings) << ": " << f.message << "\n";
+        cliErr().flush();
+        if (ProjectRules::hasErrors(findings) || ProjectRules::hasIoddErrors(findings))
+            return 1;
         const IoddResult r = generateIoddFiles(positional[0], ctx.folders.iodd, positional[1], date);
         cliOut() << r.ioddFile << "\n" << r.archiveFile << "\n";
         cliOut().flush();

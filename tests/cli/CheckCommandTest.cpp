@@ -69,6 +69,54 @@ TEST_F(CheckCommand, WrongCallsAndUnreadableFile)
     EXPECT_EQ(out_, QString());
 }
 
+// Two variables, each one byte at `read` in the read area: the second row's
+// cells given.
+QByteArray slaveDoc(const char* secondIndex, const char* secondLength, const char* secondRead)
+{
+    return QByteArray("<IOLinkSlave><Variables>"
+                      "<row Enable=\"Y\" Index=\"100\" Name=\"A\" Access=\"Read Only\" Length=\"8\" Gradient=\"1\""
+                      " Offset=\"0\" UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"10\" StartBitRead=\"0\""
+                      " PositionWrite=\"10\" StartBitWrite=\"0\"/>"
+                      "<row Enable=\"Y\" Index=\"") +
+           secondIndex + "\" Name=\"B\" Access=\"Read Only\" Length=\"" + secondLength +
+           "\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"" + secondRead +
+           "\" StartBitRead=\"0\" PositionWrite=\"20\" StartBitWrite=\"0\"/>"
+           "</Variables></IOLinkSlave>";
+}
+
+// The rules' findings follow the checks' failures, each with its severity;
+// only warnings pass.
+TEST_F(CheckCommand, PrintsTheRulesFindingsWithTheirSeverity)
+{
+    const struct {
+        const char* name;
+        QByteArray doc;
+        int status;
+        const char* out;
+    } cases[] = {
+        {"clean", slaveDoc("101", "8", "11"), 0, ""},
+        {"warning", slaveDoc("101", "8", "10"), 0,
+         "Warning: Variables, row 2: its read bits 80..87 overlap those of row 1\n"},
+        {"IODD error", slaveDoc("101", "70", "11"), 1,
+         "IODD error: Variables, row 2: Length 70 is over 64 bits and not a whole number of octets: no IODD datatype "
+         "holds it\n"},
+        {"error", slaveDoc("100", "8", "10"), 1,
+         "Error: Variables, row 2: Index 100 is also the Index of row 1\n"
+         "Warning: Variables, row 2: its read bits 80..87 overlap those of row 1\n"},
+        {"window failure and error", slaveDoc("59", "8", "11").replace("Name=\"A\" Access=\"Read Only\"", "Name=\"A\""),
+         1,
+         "Error row 1!! [Variables] Access Cannot be Empty\n"
+         "Error row 2!! [Variables] Index must be between 60 and 65535\n"
+         "Error: Variables, row 1: Access \"\" is not one of Read Only, Write Only, Read Write\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir_.write(QStringLiteral("PROJECTS/P/IOLink_Slave.xml"), c.doc);
+        EXPECT_EQ(run({project_}), c.status) << err_.toStdString();
+        EXPECT_EQ(out_, QString::fromUtf8(c.out));
+    }
+}
+
 // The real program: its table is filled by the command itself.
 TEST(CheckCommandProgram, PrintsTheWindowsTexts)
 {

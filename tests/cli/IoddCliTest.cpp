@@ -78,6 +78,54 @@ TEST_F(IoddCli, WrongCallsWriteNothing)
     EXPECT_EQ(entries(exe_.file(QStringLiteral("IODD"))).filter(QStringLiteral(".xml")), QStringList());
 }
 
+// The rules run first: an error or an IODD error writes nothing and says
+// why on stderr; warnings alone are said and the files written.
+TEST_F(IoddCli, RulesRefuseErrorsAndPassWarnings)
+{
+    const QByteArray head = "<IOLinkSlave><Variables>"
+                            "<row Enable=\"Y\" Index=\"100\" Name=\"A\" Access=\"Read Only\" Length=\"8\""
+                            " Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"10\""
+                            " StartBitRead=\"0\" PositionWrite=\"10\" StartBitWrite=\"0\"/>"
+                            "</Variables><Process_Data><Process_Data_Input>";
+    const QByteArray tail = "</Process_Data_Input></Process_Data></IOLinkSlave>";
+    const struct {
+        const char* name;
+        QByteArray items;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"over 256 bits",
+         "<row Enable=\"Y\" Name=\"I\" Length=\"200\" Position=\"0\" StartBit=\"0\"/>"
+         "<row Enable=\"Y\" Name=\"J\" Length=\"64\" Position=\"25\" StartBit=\"0\"/>",
+         1, "Error: Process data input: the enabled items hold 264 bits, more than the 256 a device exchanges\n"},
+        {"enabled item without a Length", "<row Enable=\"Y\" Name=\"I\" Position=\"0\" StartBit=\"0\"/>", 1,
+         "Error: Process data input, row 1: the Length is empty, so the list ends here and saving drops 1 filled rows "
+         "from here on: 1\n"},
+        {"70 bits", "<row Enable=\"Y\" Name=\"I\" Length=\"70\" Position=\"0\" StartBit=\"0\"/>", 1,
+         "IODD error: Process data input, row 1: Length 70 is over 64 bits and not a whole number of octets: no IODD "
+         "datatype holds it\n"},
+        {"stale position", "<row Enable=\"Y\" Name=\"I\" Length=\"72\" Position=\"1\" StartBit=\"0\"/>", 0,
+         "Warning: Process data input, row 1: Position 1, Start Bit 0 differ from the packed place: Position 0, Start "
+         "Bit 0\n"},
+    };
+    const QString project = exe_.file(QStringLiteral("project"));
+    QDir().mkpath(project);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(out_).removeRecursively();
+        QDir().mkpath(out_);
+        QFile::remove(exe_.file(QStringLiteral("IODD/") + kXml));
+        write(project + QStringLiteral("/IOLink_Slave.xml"), head + c.items + tail);
+        CliCapture cap;
+        EXPECT_EQ(run({project, out_, QStringLiteral("--date"), QStringLiteral("2024-01-31")}), c.status);
+        EXPECT_EQ(cap.err(), QString::fromUtf8(c.err));
+        const bool written = c.status == 0;
+        EXPECT_EQ(entries(out_), written ? QStringList {kZip} : QStringList());
+        EXPECT_EQ(QFile::exists(exe_.file(QStringLiteral("IODD/") + kXml)), written);
+        EXPECT_EQ(cap.out().isEmpty(), !written);
+    }
+}
+
 TEST_F(IoddCli, BrokenDocumentIsReportedWithItsFile)
 {
     const QString project = exe_.file(QStringLiteral("project"));

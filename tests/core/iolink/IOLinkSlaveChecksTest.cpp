@@ -124,6 +124,48 @@ TEST(IOLinkSlaveChecks, ChecksRunInTheWindowsOrder)
     }
 }
 
+TEST(IOLinkSlaveChecks, IndexFrom60To65535)
+{
+    TempExeDir dir;  // English texts
+    const struct {
+        const char* index;
+        bool passes;
+    } cases[] = {{"59", false}, {"60", true}, {"65535", true}, {"65536", false}, {"$FFFF", true}, {"-60", false}};
+    for (const auto& c : cases) {
+        IOLinkSlaveTables t = emptyIOLinkSlaveTables();
+        t.variables[0] =
+            QStringList({"Y", c.index, "V", "Read Only", "8", "1", "0", "1000", "0", "0", "0", "0", "0", "", ""});
+        const QStringList failures = ioLinkSlaveFailures(t, {}, dir.ctx().strings);
+        EXPECT_EQ(failures.isEmpty(), c.passes) << c.index;
+        if (!c.passes) {
+            EXPECT_EQ(failures, QStringList(QStringLiteral("Error row 1!! [Variables] Index must be between 60 and "
+                                                           "65535")))
+                << c.index;
+        }
+    }
+}
+
+// The first item without a Length ends its list, enabled or not: neither it
+// nor a bad item after it is checked, and the other list goes on.
+TEST(IOLinkSlaveChecks, ProcessDataStopAtTheFirstEmptyLength)
+{
+    TempExeDir dir;  // English texts
+    for (const char* empty : {"", " ", "\t"}) {
+        for (const char* enable : {"Y", "N"}) {
+            IOLinkSlaveTables t = emptyIOLinkSlaveTables();
+            t.input[0] = QStringList({"Y", "I1", "8", "1", "0", "1000", "0", "0", "", ""});
+            t.input[1] = QStringList({enable, "No length", empty, "x", "x", "x", "", "", "", ""});
+            t.input[2] = QStringList({"Y", "", "300", "x", "x", "x", "", "", "", ""});
+            t.output[0] = QStringList({"Y", "O1", "8", "1", "0", "1000", "0", "0", "", ""});
+            t.output[1] = QStringList({"Y", "O2", "8", "1", "0", "999", "1", "0", "", ""});
+            EXPECT_EQ(ioLinkSlaveFailures(t, {}, dir.ctx().strings),
+                      QStringList(QStringLiteral(
+                          "Error row 2!! [Process Data Output] Unit Code must be between 1000 and 65535")))
+                << "Length \"" << empty << "\", Enable " << enable;
+        }
+    }
+}
+
 TEST(IOLinkSlaveChecks, GradientWithPointOrCommaWhateverTheSeparator)
 {
     TempExeDir dir;  // English texts
@@ -160,6 +202,29 @@ TEST(CliCheck, ListsEveryFailingRowOfTheIOLinkDocument)
     for (const QString& f : kBadFileFailures)
         EXPECT_TRUE(out.contains(f + QLatin1Char('\n'))) << f.toStdString() << "\n" << out.toStdString();
     EXPECT_EQ(out.count(QStringLiteral("[Variables]")), 3);
+}
+
+// The stored list ends at the item without a Length: the bad item after it
+// is no window failure, but the rules say that saving would drop both.
+TEST(CliCheck, ProcessDataStopAtTheFirstEmptyLength)
+{
+    TempExeDir dir;
+    const QString project = dir.makeProject(QStringLiteral("P"));
+    dir.write(QStringLiteral("PROJECTS/P/IOLink_Slave.xml"),
+              "<IOLinkSlave><Variables/><Process_Data><Process_Data_Input>"
+              "<row Enable=\"Y\" Name=\"I1\" Length=\"8\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\""
+              " Position=\"0\" StartBit=\"0\"/>"
+              "<row Enable=\"Y\" Name=\"No length\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\"/>"
+              "<row Enable=\"Y\" Name=\"\" Length=\"8\" Gradient=\"1\" Offset=\"0\" UnitCode=\"999\"/>"
+              "</Process_Data_Input></Process_Data></IOLinkSlave>");
+    QString out;
+    QString err;
+    redirectCli(&out, &err);
+    const int status = runCli({QStringLiteral("check"), project}, dir.path());
+    redirectCli(nullptr, nullptr);
+    EXPECT_EQ(status, 1) << err.toStdString();
+    EXPECT_EQ(out, QStringLiteral("Error: Process data input, row 2: the Length is empty, so the list ends here and "
+                                  "saving drops 2 filled rows from here on: 2-3\n"));
 }
 
 TEST(CliCheck, NotWellFormedDocumentIsAnError)
