@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace ProjectRules {
 
@@ -114,6 +115,44 @@ struct Span {
     int row;
 };
 
+// Which row first took each bit of an area, so that a stored file of many
+// rows costs no more than a pass per row. Spans past the area's end are
+// already warned about and rare: they are compared one by one.
+class AreaOwners {
+public:
+    AreaOwners() : m_owners(static_cast<size_t>(kAreaBytes) * 8, 0) { }
+
+    // The first earlier row that holds a bit of the span (0 when none);
+    // the span's free bits become its row's.
+    int claim(const Span& span)
+    {
+        int first = 0;
+        const auto keep = [&first](int row) {
+            if (first == 0 || row < first)
+                first = row;
+        };
+        const qint64 inside = qMin<qint64>(span.last, static_cast<qint64>(m_owners.size()) - 1);
+        for (qint64 bit = span.first; bit <= inside; ++bit) {
+            int& owner = m_owners[static_cast<size_t>(bit)];
+            if (owner == 0)
+                owner = span.row;
+            else
+                keep(owner);
+        }
+        if (inside < span.last) {
+            for (const Span& other : m_beyond)
+                if (other.first <= span.last && span.first <= other.last)
+                    keep(other.row);
+            m_beyond << span;
+        }
+        return first;
+    }
+
+private:
+    std::vector<int> m_owners;
+    QList<Span> m_beyond;
+};
+
 class Checker {
 public:
     explicit Checker(const StringTable& strings) : m_strings(strings) { }
@@ -156,8 +195,8 @@ public:
         tableRules(rows, table, VarIndex, kRowsLostAfterIndex);
         const qsizetype end = endOf(rows, VarIndex);
         QHash<int, int> indexRows;
-        QList<Span> reads;
-        QList<Span> writes;
+        AreaOwners reads;
+        AreaOwners writes;
         for (qsizetype i = 0; i < end; ++i) {
             const QStringList& r = rows[i];
             if (!enabled(r[VarEnable]))
@@ -226,7 +265,7 @@ private:
     }
 
     // The variable's bits in one area: past its end, or over another's.
-    void area(const QStringList& r, int row, int length, int positionColumn, int startBitColumn, QList<Span>& spans,
+    void area(const QStringList& r, int row, int length, int positionColumn, int startBitColumn, AreaOwners& owners,
               int overlapEntry, int pastEntry)
     {
         const std::optional<int> position = intOf(r[positionColumn]);
@@ -237,14 +276,9 @@ private:
         if (span.last / 8 >= kAreaBytes)
             add(Severity::Warning, Table::Variables, row, positionColumn, pastEntry, {},
                 {span.last / 8, kAreaBytes - 1});
-        for (const Span& other : spans) {
-            if (other.first <= span.last && span.first <= other.last) {
-                add(Severity::Warning, Table::Variables, row, positionColumn, overlapEntry, {},
-                    {span.first, span.last, other.row});
-                break;
-            }
-        }
-        spans << span;
+        if (const int other = owners.claim(span))
+            add(Severity::Warning, Table::Variables, row, positionColumn, overlapEntry, {},
+                {span.first, span.last, other});
     }
 
     void add(Severity severity, Table table, int row, int attr, int entry, const QStringList& texts,

@@ -204,15 +204,29 @@ std::vector<RuleCase> ruleCases()
                              var("101", 11, {{VarPositionWrite, "10"}, {VarLength, "4"}}),
                              var("102", 12, {{VarPositionWrite, "10"}, {VarStartBitWrite, "4"}, {VarLength, "4"}})}),
                      {{W, V, 2, 12, "Variables, row 2: its write bits 80..83 overlap those of row 1"}}});
-    cases.push_back({"BitsPastByte1399",
+    cases.push_back({"BitsPastByte1399AndOverlapsBeyond",
                      tables({var("100", 1399, {{VarPositionWrite, "5"}}), var("101", 10, {{VarPositionRead, "1400"}}),
-                             var("102", 20, {{VarPositionWrite, "1390"}, {VarLength, "256"}})}),
+                             var("102", 20, {{VarPositionWrite, "1390"}, {VarLength, "256"}}),
+                             var("103", 30, {{VarPositionRead, "2000"}}),
+                             var("104", 31, {{VarPositionRead, "2000"}, {VarStartBitRead, "4"}}),
+                             var("105", 60, {{VarPositionWrite, "1420"}, {VarStartBitWrite, "7"}})}),
                      {{W, V, 2, 10,
                        "Variables, row 2: its read bits run to byte 1400, past the last byte 1399 of "
                        "the read area"},
                       {W, V, 3, 12,
                        "Variables, row 3: its write bits run to byte 1421, past the last byte 1399 of "
-                       "the write area"}}});
+                       "the write area"},
+                      {W, V, 4, 10,
+                       "Variables, row 4: its read bits run to byte 2000, past the last byte 1399 of "
+                       "the read area"},
+                      {W, V, 5, 10,
+                       "Variables, row 5: its read bits run to byte 2001, past the last byte 1399 of "
+                       "the read area"},
+                      {W, V, 5, 10, "Variables, row 5: its read bits 16004..16011 overlap those of row 4"},
+                      {W, V, 6, 12,
+                       "Variables, row 6: its write bits run to byte 1421, past the last byte 1399 of "
+                       "the write area"},
+                      {W, V, 6, 12, "Variables, row 6: its write bits 11367..11374 overlap those of row 3"}}});
     // The window packs the enabled rows; disabled rows keep what they hold.
     cases.push_back({"ProcessDataPositionsOffThePacking",
                      tables({},
