@@ -174,8 +174,10 @@ public:
             const std::optional<int> length = lengthOf(r[PdLength]);
             if (length && *length > kWidestNumber && !ioddOctetString(*length))
                 add(Severity::IoddError, table, row, PdLength, kLengthNotOctets, {}, {*length});
-            if (length)
-                total += *length;
+            // Any positive length counts, also one the window's checks reject:
+            // the IODD step sees only these rules.
+            if (const std::optional<int> bits = intOf(r[PdLength]); bits && *bits > 0)
+                total += *bits;
             const qint64 position = packed / 8;
             const qint64 startBit = packed % 8;
             if (intOf(r[PdPosition]) != position || intOf(r[PdStartBit]) != startBit)

@@ -110,6 +110,12 @@ std::vector<RuleCase> ruleCases()
                      {{E, Out, 0, 3,
                        "Process data output: the enabled items hold 257 bits, more than the 256 a "
                        "device exchanges"}}});
+    // A length the window's checks reject still counts: the IODD step sees
+    // only the rules.
+    cases.push_back(
+        {"OneItemPastTheWindowsLengthCounts",
+         tables({}, {item("300", "0", "0")}),
+         {{E, In, 0, 3, "Process data input: the enabled items hold 300 bits, more than the 256 a device exchanges"}}});
     cases.push_back({"AccessOtherThanTheThreeTexts",
                      tables({var("100", 10, {{VarAccess, "read only"}}), var("101", 11, {{VarAccess, ""}}),
                              var("102", 12, {{VarAccess, "Read Write "}}), var("103", 13, {{VarAccess, "Write Only"}}),
