@@ -348,8 +348,8 @@ void MainWindow::updateDevice()
 {
     if (noProjectOpen())
         return;
-    // A bank file that cannot be written has been reported; the updater
-    // must not be offered stale images.
+    // Errors of the project rules, or a bank file that cannot be written,
+    // have been reported; the updater must not be offered stale images.
     if (!OutputActions::compileAndSaveBanks(m_ctx, this))
         return;
     deviceUpdateDialog().exec();

@@ -340,6 +340,15 @@ constexpr EnglishEntry kEnglish[] = {
 
     // Delete-row question of the table editors
     {1988, "Are you sure to delete the Row number "},
+
+    // The project rules in the windows and the output steps; unsaved edits
+    {1990, "The tables cannot be saved:"},
+    {1991, "Save anyway?"},
+    {1992, "The IODD file cannot be generated:"},
+    {1993, "The device cannot be updated:"},
+    {1994, "The changes have not been saved. Discard them?"},
+    {1995, "The file holds %d rows in this table; the window shows the first 512. OK refuses to save until the file "
+           "holds no more than 512 rows."},
 };
 
 }  // namespace

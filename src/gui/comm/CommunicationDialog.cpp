@@ -146,7 +146,29 @@ void CommunicationDialog::connectHandlers()
     connect(m_dnsCheck, &QCheckBox::clicked, this, &CommunicationDialog::enableAddressFields);
     connect(m_gatewayCheck, &QCheckBox::clicked, this, &CommunicationDialog::enableAddressFields);
     connect(m_okButton, &QPushButton::clicked, this, &CommunicationDialog::saveAndClose);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancelButton, &QPushButton::clicked, this, &CommunicationDialog::reject);
+
+    // Any change of a field counts as an edit; loading clears the mark
+    // afterwards. The tunnel port is fixed and not watched.
+    for (QLineEdit* field : m_sectionGroup->findChildren<QLineEdit*>())
+        if (field != m_tunnelPortField)
+            connect(field, &QLineEdit::textChanged, this, &CommunicationDialog::markEdited);
+    for (QCheckBox* box : {m_cableDhcpCheck, m_wifiDhcpCheck, m_dnsCheck, m_gatewayCheck})
+        connect(box, &QCheckBox::toggled, this, &CommunicationDialog::markEdited);
+    connect(m_baudRateCombo, &QComboBox::currentIndexChanged, this, &CommunicationDialog::markEdited);
+}
+
+void CommunicationDialog::markEdited()
+{
+    m_edited = true;
+}
+
+void CommunicationDialog::reject()
+{
+    if (m_edited && !dialogs().question(this, m_ctx.text(1994)))
+        return;
+    m_edited = false;
+    QDialog::reject();
 }
 
 QLineEdit* CommunicationDialog::addField(QWidget* parent, const char* name, int left, int top, int width)
@@ -357,6 +379,7 @@ void CommunicationDialog::showEvent(QShowEvent* e)
 
 void CommunicationDialog::loadProjectIntoFields()
 {
+    m_edited = false;
     ParGenDocument doc;
     if (m_loadedDocument) {
         doc = *m_loadedDocument;
@@ -371,6 +394,7 @@ void CommunicationDialog::loadProjectIntoFields()
         }
     }
     documentToFields(doc);
+    m_edited = false;
     layoutSections();
     enableAddressFields();
 }
@@ -450,6 +474,7 @@ void CommunicationDialog::saveAndClose()
         dialogs().error(this, e.text());
         return;
     }
+    m_edited = false;
     accept();
 }
 

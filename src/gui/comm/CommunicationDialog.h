@@ -34,6 +34,10 @@ public:
     // below one line, which a test cannot give the application object.
     bool scrollByWheel(int delta, const QPoint& globalPos, int linesPerNotch);
 
+public Q_SLOTS:
+    // Cancel, Esc and the close box: asks before unsaved edits are dropped.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -62,6 +66,7 @@ private:
     // The document editProject read (or the file now) into the fields.
     void loadProjectIntoFields();
     void keepFixedWidth();
+    void markEdited();
 
     // The fields as a document, and the document into the fields.
     ParGenDocument fieldsToDocument() const;
@@ -123,4 +128,6 @@ private:
     // The document editProject has just read, used by the showing that follows.
     std::optional<ParGenDocument> m_loadedDocument;
     bool m_centred = false;
+    // Any field changed since the document was loaded or saved.
+    bool m_edited = false;
 };

@@ -4,6 +4,7 @@
 #include "core/Conversions.h"
 #include "core/Product.h"
 #include "core/iolink/IOLinkSlaveChecks.h"
+#include "core/rules/ProjectRules.h"
 #include "gui/iolink/GridRowOperations.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
@@ -26,6 +27,10 @@ constexpr int kPdOffset = PdOffset + 1;
 constexpr int kPdUnitCode = PdUnitCode + 1;
 constexpr int kPdPosition = PdPosition + 1;
 constexpr int kPdStartBit = PdStartBit + 1;
+
+// Fixed captions of the process data pages: not part of the string table.
+const QString kInputCaption = QStringLiteral("Process Data - Input");
+const QString kOutputCaption = QStringLiteral("Process Data - Output");
 
 const QColor kEnableColor(0xFF, 0xD8, 0xB0);
 const QColor kKeyColor(0xE0, 0xFA, 0xFE);
@@ -52,6 +57,40 @@ constexpr PdTexts kInputTexts {{1747, 1748, 1749, 1750, 1751, 1752, 1753, 1754, 
                                {1757, 1758, 1759, 1760, 1761, 1762, 1763, 1764, 1807, 1765}};
 constexpr PdTexts kOutputTexts {{1766, 1767, 1768, 1769, 1770, 1771, 1772, 1773, 1774, 1806, 1775},
                                 {1776, 1777, 1778, 1779, 1780, 1781, 1782, 1783, 1808, 1784}};
+
+// The rows of each table beyond the grids' 512, read by the window's own
+// rule (a slice at a time, as the reader fills one grid).
+IOLinkSlaveTables rowsBeyondWindow(const IOLinkSlaveRaw& raw)
+{
+    const auto slice = [](const RawTable& table, qsizetype from) {
+        RawTable part;
+        part.present = table.present;
+        part.rows = table.rows.mid(from, kIOLinkGridRows);
+        return part;
+    };
+    IOLinkSlaveTables beyond;
+    for (qsizetype from = kIOLinkGridRows;; from += kIOLinkGridRows) {
+        IOLinkSlaveRaw part;
+        part.variables = slice(raw.variables, from);
+        part.input = slice(raw.input, from);
+        part.output = slice(raw.output, from);
+        if (part.variables.rows.isEmpty() && part.input.rows.isEmpty() && part.output.rows.isEmpty())
+            return beyond;
+        const IOLinkSlaveTables t = windowTablesFromRaw(part);
+        beyond.variables += t.variables.first(part.variables.rows.size());
+        beyond.input += t.input.first(part.input.rows.size());
+        beyond.output += t.output.first(part.output.rows.size());
+    }
+}
+
+// One finding a line, each with its severity.
+QString findingLines(const QList<ProjectRules::Finding>& findings, const StringTable& strings)
+{
+    QStringList lines;
+    for (const ProjectRules::Finding& f : findings)
+        lines << ProjectRules::severityText(f.severity, strings) + QStringLiteral(": ") + f.message;
+    return lines.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -87,9 +126,8 @@ IoLinkDialog::IoLinkDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     m_inputPage->setObjectName(QStringLiteral("TS_PD_Input"));
     m_outputPage = new QWidget;
     m_outputPage->setObjectName(QStringLiteral("TS_PD_Output"));
-    // Fixed captions: not part of the string table.
-    m_processDataTabs->addTab(m_inputPage, QStringLiteral("Process Data - Input"));
-    m_processDataTabs->addTab(m_outputPage, QStringLiteral("Process Data - Output"));
+    m_processDataTabs->addTab(m_inputPage, kInputCaption);
+    m_processDataTabs->addTab(m_outputPage, kOutputCaption);
     layout->addWidget(m_mainTabs, 1);
 
     m_inputGrid = makeGrid(m_inputPage, "ACG_ProcessData_In", 11, m_inputHints);
@@ -119,7 +157,7 @@ IoLinkDialog::IoLinkDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     m_copyRowButton = button("Btn_CopyRow", Look::Picture::Copy, 488);
     m_pasteRowButton = button("Btn_PasteRow", Look::Picture::Paste, 606);
     connect(m_okButton, &QPushButton::clicked, this, &IoLinkDialog::saveAndClose);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancelButton, &QPushButton::clicked, this, &IoLinkDialog::reject);
     connect(m_deleteRowButton, &QPushButton::clicked, this, &IoLinkDialog::deleteRow);
     connect(m_insertRowButton, &QPushButton::clicked, this, &IoLinkDialog::insertRow);
     connect(m_copyRowButton, &QPushButton::clicked, this, &IoLinkDialog::copyRow);
@@ -148,6 +186,9 @@ Grid* IoLinkDialog::makeGrid(QWidget* page, const char* name, int cols, const QS
         return col - 1 < hints.size() ? hints[col - 1] : QString();
     });
     grid->setKeyHook([this, grid](int& key) { GridRows::jumpOnEnter(grid, key, m_ctx.options.enterJumpsField); });
+    // Every change of a data cell, by the user or by the packing that
+    // follows one, counts as an edit; loading clears the mark afterwards.
+    connect(grid->model(), &QAbstractItemModel::dataChanged, this, &IoLinkDialog::markEdited);
     connect(grid, &Grid::cellDoubleClicked, this, [this, grid](int col, int row) {
         GridRows::fitColumnOnHeaderDoubleClick(grid, col, row, m_ctx.options.doubleClickAutoSize);
     });
@@ -230,6 +271,7 @@ void IoLinkDialog::prepareForShow()
     m_variableGrid->model()->setDataRows(empty.variables);
     m_inputGrid->model()->setDataRows(empty.input);
     m_outputGrid->model()->setDataRows(empty.output);
+    m_rowsBeyondWindow = IOLinkSlaveTables();
     m_maxByteRead = 1400;
     m_maxByteWrite = 1400;
     m_copiedFrom = nullptr;
@@ -237,10 +279,29 @@ void IoLinkDialog::prepareForShow()
         return;
     // Read everything before filling anything, so that a file that cannot
     // be read leaves the grids in their empty state.
-    const IOLinkSlaveTables t = windowTablesFromRaw(readIOLinkSlave(m_ctx.project.ioLinkSlaveFile()));
+    const IOLinkSlaveRaw raw = readIOLinkSlave(m_ctx.project.ioLinkSlaveFile());
+    const IOLinkSlaveTables t = windowTablesFromRaw(raw);
+    // Rows the grids cannot show stay as they are, so that the rules see
+    // them and OK can never drop them unnoticed.
+    m_rowsBeyondWindow = rowsBeyondWindow(raw);
     m_variableGrid->model()->setDataRows(t.variables);
     m_inputGrid->model()->setDataRows(t.input);
     m_outputGrid->model()->setDataRows(t.output);
+}
+
+void IoLinkDialog::warnAboutRowsBeyondTheWindow()
+{
+    QStringList lines;
+    const auto note = [&](const QString& caption, const QList<QStringList>& beyond) {
+        if (!beyond.isEmpty())
+            lines << QLatin1Char('[') + caption + QStringLiteral("] ") +
+                         formatNumbers(m_ctx.text(1995), {kIOLinkGridRows + beyond.size()});
+    };
+    note(kInputCaption, m_rowsBeyondWindow.input);
+    note(kOutputCaption, m_rowsBeyondWindow.output);
+    note(m_ctx.text(1714), m_rowsBeyondWindow.variables);
+    if (!lines.isEmpty())
+        dialogs().warning(this, lines.join(QLatin1Char('\n')));
 }
 
 bool IoLinkDialog::loadDocument()
@@ -248,10 +309,13 @@ bool IoLinkDialog::loadDocument()
     try {
         prepareForShow();
     } catch (const FileError& e) {
+        m_edited = false;
         // Opening with empty tables would let OK overwrite the user's file.
         dialogs().error(this, e.text());
         return false;
     }
+    m_edited = false;
+    warnAboutRowsBeyondTheWindow();
     return true;
 }
 
@@ -271,6 +335,20 @@ IOLinkSlaveTables IoLinkDialog::gridTables() const
     return t;
 }
 
+IOLinkSlaveTables IoLinkDialog::allTables() const
+{
+    IOLinkSlaveTables t = gridTables();
+    t.variables += m_rowsBeyondWindow.variables;
+    t.input += m_rowsBeyondWindow.input;
+    t.output += m_rowsBeyondWindow.output;
+    return t;
+}
+
+void IoLinkDialog::markEdited()
+{
+    m_edited = true;
+}
+
 bool IoLinkDialog::validate()
 {
     IOLinkSlaveCheckLimits limits;
@@ -284,18 +362,45 @@ bool IoLinkDialog::validate()
     return false;
 }
 
+bool IoLinkDialog::confirmRules(const IOLinkSlaveTables& tables)
+{
+    using ProjectRules::Severity;
+    const QList<ProjectRules::Finding> findings = ProjectRules::check(tables, m_ctx.strings);
+    if (ProjectRules::hasErrors(findings)) {
+        dialogs().error(this, m_ctx.text(1990) + QLatin1Char('\n') +
+                                  findingLines(ProjectRules::ofSeverity(findings, Severity::Error), m_ctx.strings));
+        return false;
+    }
+    if (findings.isEmpty())
+        return true;
+    // What stops only the IODD, or nothing at all: the user decides.
+    return dialogs().question(this, findingLines(findings, m_ctx.strings) + QStringLiteral("\n\n") + m_ctx.text(1991));
+}
+
 void IoLinkDialog::saveAndClose()
 {
     if (!validate())
         return;
+    const IOLinkSlaveTables tables = allTables();
+    if (!confirmRules(tables))
+        return;
     try {
-        writeIOLinkSlave(m_ctx.project.ioLinkSlaveFile(), gridTables());
+        writeIOLinkSlave(m_ctx.project.ioLinkSlaveFile(), tables);
     } catch (const FileError& e) {
         // The window stays open with the user's data; the old file is intact.
         dialogs().error(this, e.text());
         return;
     }
+    m_edited = false;
     accept();
+}
+
+void IoLinkDialog::reject()
+{
+    if (m_edited && !dialogs().question(this, m_ctx.text(1994)))
+        return;
+    m_edited = false;
+    QDialog::reject();
 }
 
 void IoLinkDialog::packProcessData(Grid* grid)

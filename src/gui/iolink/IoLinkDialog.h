@@ -23,9 +23,16 @@ public:
     int editProject();
     // The loading part of editProject (tests show the window without exec()):
     // false, after the error has been shown, when the file cannot be read.
+    // Tables longer than the window are named in a warning.
     bool loadDocument();
 
+public Q_SLOTS:
+    // Cancel, Esc and the close box: asks before unsaved edits are dropped.
+    void reject() override;
+
 private Q_SLOTS:
+    // The window's checks, then the project rules; writes and closes when
+    // nothing stops it.
     void saveAndClose();
     void insertRow();
     void deleteRow();
@@ -42,7 +49,15 @@ private:
     // FileError for a file that cannot be read (the grids stay empty).
     void prepareForShow();
     bool validate();
+    // False, after telling the user, when the rules forbid the save or the
+    // user declines to save over their warnings.
+    bool confirmRules(const IOLinkSlaveTables& tables);
+    void warnAboutRowsBeyondTheWindow();
     IOLinkSlaveTables gridTables() const;
+    // The grids with the rows the window cannot show after them: what the
+    // rules see and what OK writes.
+    IOLinkSlaveTables allTables() const;
+    void markEdited();
     // The grid the row buttons act on.
     Grid* currentGrid() const;
     void processDataCellEdited(Grid* grid, int col, int row);
@@ -71,6 +86,11 @@ private:
     QStringList m_variableHints;
     QStringList m_inputHints;
     QStringList m_outputHints;
+
+    // Rows of the document beyond the grids' 512, kept as read.
+    IOLinkSlaveTables m_rowsBeyondWindow;
+    // Any cell changed since the document was loaded or saved.
+    bool m_edited = false;
 
     int m_maxByteRead = 1400;
     int m_maxByteWrite = 1400;

@@ -3,11 +3,31 @@
 #include "core/AppContext.h"
 #include "core/output/BankCompiler.h"
 #include "core/output/IoddGenerator.h"
+#include "core/rules/ProjectRules.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDate>
+
+namespace {
+
+using ProjectRules::Finding;
+using ProjectRules::Severity;
+
+// The findings that stop a step, in the rules' order under the step's
+// heading, one a line; warnings never stop a step and are left out.
+QString refusal(const AppContext& ctx, int heading, const QList<Finding>& findings, bool withIoddErrors)
+{
+    QString text = ctx.text(heading);
+    for (const Finding& f : findings)
+        if (f.severity == Severity::Error || (withIoddErrors && f.severity == Severity::IoddError))
+            text += QLatin1Char('\n') + ProjectRules::severityText(f.severity, ctx.strings) + QStringLiteral(": ") +
+                    f.message;
+    return text;
+}
+
+}  // namespace
 
 namespace OutputActions {
 
@@ -17,6 +37,12 @@ bool compileAndSaveBanks(const AppContext& ctx, QWidget* parent)
     // reason; an image that cannot be written must not let the updater send
     // a stale or missing file.
     try {
+        // What stops only the IODD does not concern the device.
+        const QList<Finding> findings = ProjectRules::checkFile(ctx.project.ioLinkSlaveFile(), ctx.strings);
+        if (ProjectRules::hasErrors(findings)) {
+            dialogs().error(parent, refusal(ctx, 1993, findings, false));
+            return false;
+        }
         BankCompiler::compileAndSave(ctx.project);
     } catch (const FileError& e) {
         dialogs().error(parent, e.text());
@@ -37,6 +63,11 @@ void generateIodd(const AppContext& ctx, QWidget* parent)
     if (Files::exists(archive) && !dialogs().question(parent, ctx.text(1505)))
         return;
     try {
+        const QList<Finding> findings = ProjectRules::checkFile(ctx.project.ioLinkSlaveFile(), ctx.strings);
+        if (ProjectRules::hasErrors(findings) || ProjectRules::hasIoddErrors(findings)) {
+            dialogs().error(parent, refusal(ctx, 1992, findings, true));
+            return;
+        }
         generateIoddFiles(ctx.project.dir, ctx.folders.iodd, folder, today);
     } catch (const FileError& e) {
         dialogs().error(parent, e.text());

@@ -28,6 +28,8 @@ const char* const kTwelveAddressFields[12] = {
     "E_EtherNetIP_GAT1", "E_EtherNetIP_GAT2", "E_EtherNetIP_GAT3", "E_EtherNetIP_GAT4",
 };
 
+const QString kDiscardQuestion = QStringLiteral("The changes have not been saved. Discard them?");
+
 const char* const kDnsFields[8] = {
     "E_EthConn_Pri_DNS_IP1", "E_EthConn_Pri_DNS_IP2", "E_EthConn_Pri_DNS_IP3", "E_EthConn_Pri_DNS_IP4",
     "E_EthConn_Sec_DNS_IP1", "E_EthConn_Sec_DNS_IP2", "E_EthConn_Sec_DNS_IP3", "E_EthConn_Sec_DNS_IP4",
@@ -160,6 +162,7 @@ TEST_F(CommunicationDialogTest, ProjectWithoutFileShowsTheDefaults)
 
     // Whatever the list showed before, the next showing starts at COM1.
     baud()->setCurrentIndex(2);
+    m_dialogs->answers << true;  // discard the change
     click("Btn_Cancel");
     show();
     EXPECT_EQ(baud()->currentText(), QStringLiteral("COM1"));
@@ -230,6 +233,7 @@ TEST_F(CommunicationDialogTest, DeviceNameLimitIsOnTypingOnly)
     EXPECT_EQ(name->text(), longName.left(29) + QStringLiteral("zz"));
 
     // A short stored name: typing stops at 31 characters.
+    m_dialogs->answers << true;  // discard the typing
     click("Btn_Cancel");
     QFile::remove(parGenFile());
     show();
@@ -306,6 +310,7 @@ TEST_F(CommunicationDialogTest, RangesAndConditionsThroughTheFields)
             ASSERT_EQ(m_dialogs->texts(), QStringList {QString::fromUtf8(c.message)});
             EXPECT_TRUE(m_window.isVisible());
             EXPECT_FALSE(fileExists());
+            m_dialogs->answers << true;  // discard the entry
             click("Btn_Cancel");
         } else {
             EXPECT_TRUE(m_dialogs->shown.isEmpty()) << m_dialogs->lastText().toStdString();
@@ -347,6 +352,7 @@ TEST_F(CommunicationDialogTest, DhcpForCableDisablesTheTwelveAddressBytes)
     expectEnabled(true);
 
     // Cancel, and the stored state comes back with the next showing.
+    m_dialogs->answers << true;  // discard the changes
     click("Btn_Cancel");
     show();
     expectEnabled(false);
@@ -380,6 +386,7 @@ TEST_F(CommunicationDialogTest, CancelAndCloseBoxWriteNothingAndTheNextShowingRe
     type("E_EthConn_Device_Name", QStringLiteral("edited"));
     type("E_EtherNetIP_IP4", QStringLiteral("77"));
     baud()->setCurrentIndex(1);
+    m_dialogs->answers << true << true;  // discard, at Cancel and at the close box
     click("Btn_Cancel");
     EXPECT_FALSE(m_window.isVisible());
     EXPECT_EQ(m_window.result(), QDialog::Rejected);
@@ -394,6 +401,104 @@ TEST_F(CommunicationDialogTest, CancelAndCloseBoxWriteNothingAndTheNextShowingRe
     m_window.close();
     EXPECT_FALSE(m_window.isVisible());
     EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(m_dialogs->texts(), QStringList(2, kDiscardQuestion));
+}
+
+// Unsaved edits are dropped only when the user says so, whichever way the
+// window is closed; a window without edits closes at once.
+TEST_F(CommunicationDialogTest, ClosingWithEditsAsksBeforeDiscarding)
+{
+    ParGenDocument stored = ParGenDocument::defaults();
+    stored[Eth_Conn_Device_Name] = QStringLiteral("stored");
+    writeParGen(parGenFile(), stored);
+    const QByteArray before = fileBytes();
+
+    enum class Edit { None, Field, CheckBox, List };
+    enum class Close { Cancel, Escape, CloseBox };
+    struct Case {
+        const char* name;
+        Edit edit;
+        Close close;
+        bool answer;  // to the question, when asked
+    };
+    const Case cases[] = {
+        {"no edit, Cancel", Edit::None, Close::Cancel, false},
+        {"no edit, Esc", Edit::None, Close::Escape, false},
+        {"no edit, close box", Edit::None, Close::CloseBox, false},
+        {"field, Cancel, No", Edit::Field, Close::Cancel, false},
+        {"field, Cancel, Yes", Edit::Field, Close::Cancel, true},
+        {"check box, Esc, No", Edit::CheckBox, Close::Escape, false},
+        {"check box, Esc, Yes", Edit::CheckBox, Close::Escape, true},
+        {"list, close box, No", Edit::List, Close::CloseBox, false},
+        {"list, close box, Yes", Edit::List, Close::CloseBox, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs->shown.clear();
+        m_dialogs->answers = {c.answer};
+        show();
+        switch (c.edit) {
+        case Edit::None:
+            break;
+        case Edit::Field:
+            type("E_EtherNetIP_IP4", QStringLiteral("77"));
+            break;
+        case Edit::CheckBox:
+            toggle("CB_EthConn_Enable_DNS");
+            break;
+        case Edit::List:
+            baud()->setCurrentIndex(2);
+            break;
+        }
+        switch (c.close) {
+        case Close::Cancel:
+            click("Btn_Cancel");
+            break;
+        case Close::Escape:
+            // Where the user is: the field or box just changed.
+            QTest::keyClick(m_window.focusWidget() ? m_window.focusWidget() : &m_window, Qt::Key_Escape);
+            break;
+        case Close::CloseBox:
+            m_window.close();
+            break;
+        }
+        const bool edited = c.edit != Edit::None;
+        EXPECT_EQ(m_dialogs->texts(), edited ? QStringList(kDiscardQuestion) : QStringList());
+        EXPECT_EQ(m_dialogs->shown.value(0).kind, edited ? QStringLiteral("question") : QString());
+        EXPECT_EQ(m_window.isVisible(), edited && !c.answer);
+        EXPECT_EQ(fileBytes(), before);
+        if (m_window.isVisible()) {
+            // The edit is still there.
+            EXPECT_EQ(edit("E_EtherNetIP_IP4")->text(), c.edit == Edit::Field ? "77" : "5");
+            EXPECT_EQ(check("CB_EthConn_Enable_DNS")->isChecked(), c.edit == Edit::CheckBox);
+            EXPECT_EQ(baud()->currentIndex(), c.edit == Edit::List ? 2 : 0);
+            m_dialogs->answers = {true};
+            click("Btn_Cancel");
+            ASSERT_FALSE(m_window.isVisible());
+        }
+        // The next showing starts from the file, with nothing to discard.
+        show();
+        EXPECT_EQ(edit("E_EtherNetIP_IP4")->text(), QStringLiteral("5"));
+        EXPECT_FALSE(check("CB_EthConn_Enable_DNS")->isChecked());
+        EXPECT_EQ(baud()->currentIndex(), 0);
+        m_dialogs->shown.clear();
+        click("Btn_Cancel");
+        EXPECT_FALSE(m_window.isVisible());
+        EXPECT_TRUE(m_dialogs->shown.isEmpty());
+    }
+}
+
+// Saving clears the mark: a Cancel after OK and a new showing asks nothing.
+TEST_F(CommunicationDialogTest, SavedEditsAreNotAskedAbout)
+{
+    show();
+    type("E_EthConn_Device_Name", QStringLiteral("saved"));
+    click("Btn_OK");
+    ASSERT_FALSE(m_window.isVisible()) << m_dialogs->lastText().toStdString();
+    show();
+    EXPECT_EQ(edit("E_EthConn_Device_Name")->text(), QStringLiteral("saved"));
+    click("Btn_Cancel");
+    EXPECT_FALSE(m_window.isVisible());
     EXPECT_TRUE(m_dialogs->shown.isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "gui/iolink/IoLinkDialog.h"
+#include "core/rules/ProjectRules.h"
 #include "platform/ui/Grid.h"
 #include "support/Modal.h"
 #include "support/QtPrint.h"
@@ -43,6 +44,50 @@ const char* const kBaseline =
     " Description=\"\" Mnemonic=\"\"/>"
     "</Process_Data_Output></Process_Data></IOLinkSlave><!--SW_VERSION = 1.000-->";
 
+// A variable that passes the window's checks behind the baseline's process
+// data (3 input bytes, 1 output byte).
+QByteArray variableRow(int index, const char* name)
+{
+    return "<row Enable=\"Y\" Index=\"" + QByteArray::number(index) + "\" Name=\"" + name +
+           "\" Access=\"Read Only\" Length=\"8\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" DefaultValue=\"0\""
+           " PositionRead=\"3\" StartBitRead=\"0\" PositionWrite=\"1\" StartBitWrite=\"0\" Description=\"\""
+           " Mnemonic=\"\"/>";
+}
+
+// A document whose tables hold the given numbers of rows, each passing the
+// window's checks.
+QByteArray documentWithRows(int variables, int input, int output)
+{
+    QByteArray xml = "<IOLinkSlave><Variables>";
+    for (int i = 1; i <= variables; ++i)
+        xml += QByteArray(variableRow(60 + i, "V")).replace("PositionRead=\"3\"", "PositionRead=\"200\"");
+    xml += "</Variables><Process_Data><Process_Data_Input>";
+    const auto item = [](int i) {
+        return "<row Enable=\"Y\" Name=\"P" + QByteArray::number(i) +
+               "\" Length=\"1\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Position=\"" +
+               QByteArray::number((i - 1) / 8) + "\" StartBit=\"" + QByteArray::number((i - 1) % 8) +
+               "\" Description=\"\" Mnemonic=\"\"/>";
+    };
+    for (int i = 1; i <= input; ++i)
+        xml += item(i);
+    xml += "</Process_Data_Input><Process_Data_Output>";
+    for (int i = 1; i <= output; ++i)
+        xml += item(i);
+    return xml + "</Process_Data_Output></Process_Data></IOLinkSlave><!--SW_VERSION = 1.000-->";
+}
+
+const QString kDiscardQuestion = QStringLiteral("The changes have not been saved. Discard them?");
+const QString kRefusalHeading = QStringLiteral("The tables cannot be saved:");
+
+// The lines a message box gives to findings: severity and message.
+QStringList findingLines(const QList<ProjectRules::Finding>& findings, const StringTable& strings)
+{
+    QStringList lines;
+    for (const ProjectRules::Finding& f : findings)
+        lines << ProjectRules::severityText(f.severity, strings) + QStringLiteral(": ") + f.message;
+    return lines;
+}
+
 class IoLinkDialogTest : public ::testing::Test {
 protected:
     TempExeDir dir;
@@ -70,6 +115,19 @@ protected:
     Grid* in() { return G("ACG_ProcessData_In"); }
     Grid* out() { return G("ACG_ProcessData_Out"); }
     Grid* var() { return G("ACG_Variable"); }
+
+    // The three grids as the rules would see them without hidden rows.
+    IOLinkSlaveTables gridTables()
+    {
+        return {var()->model()->dataRows(), in()->model()->dataRows(), out()->model()->dataRows()};
+    }
+
+    // A key pressed on the keyboard: it goes to the focused control.
+    void press(Qt::Key key)
+    {
+        QTest::keyClick(w->windowHandle(), key);
+        QApplication::processEvents();
+    }
 
     void showTab(Grid* g)
     {
@@ -210,10 +268,13 @@ TEST_F(IoLinkDialogTest, LanguageChangeRefreshesTexts)
 TEST_F(IoLinkDialogTest, PackingAndDefaultsAfterALengthEdit)
 {
     open();
-    const char* lengths[] = {"3", "8", "6"};
+    const struct {
+        const char* name;
+        const char* length;
+    } items[] = {{"I1", "3"}, {"I2", "8"}, {"I3", "6"}};
     for (int r = 1; r <= 3; ++r) {
-        type(in(), 2, r, QStringLiteral("I%1").arg(r));
-        type(in(), 3, r, QLatin1String(lengths[r - 1]));
+        type(in(), 2, r, QLatin1String(items[r - 1].name));
+        type(in(), 3, r, QLatin1String(items[r - 1].length));
     }
     EXPECT_EQ(positionsOf(in(), 3), QStringList({"0/0", "0/3", "1/3"}));
     EXPECT_EQ(in()->cell(4, 2), QStringLiteral("1"));
@@ -426,7 +487,6 @@ TEST_F(IoLinkDialogTest, OkWritesTheGridsAsTheDocument)
 
     open();
     type(var(), 14, 1, QStringLiteral("a <b> & \"c\""));
-    type(var(), 2, 3, QStringLiteral("300"));  // after an empty Index: dropped
     click("Btn_OK");
     QByteArray expected(kBaseline);
     expected.replace("Description=\"\" Mnemonic=\"\"/></Variables>",
@@ -460,6 +520,7 @@ TEST_F(IoLinkDialogTest, EveryShowingStartsFromTheFile)
     open();
     type(var(), 3, 1, QStringLiteral("changed"));
     type(var(), 2, 2, QStringLiteral("200"));
+    dlg->answers << true;  // discard the edits
     click("Btn_Cancel");
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), QDialog::Rejected);
@@ -637,6 +698,250 @@ TEST_F(IoLinkDialogTest, EnterJumpAndHeaderDoubleClickFollowTheOptions)
     var()->scrollTo(var()->model()->index(0, 14));
     QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(14) + 10, 5));
     EXPECT_EQ(var()->colWidth(15), var()->textWidth(QStringLiteral("a much longer mnemonic than the column")));
+}
+
+// A cleared Index in the middle: the rows behind it would be lost by the
+// save, so OK names them and writes nothing.
+TEST_F(IoLinkDialogTest, RowsBehindAClearedIndexRefuseTheSave)
+{
+    QByteArray xml(kBaseline);
+    xml.replace("</Variables>",
+                variableRow(101, "V2") + variableRow(102, "V3") + variableRow(103, "V4") + "</Variables>");
+    writeFile(xml);
+    open();
+    type(var(), 2, 2, QString());
+    click("Btn_OK");
+    ASSERT_EQ(dlg->shown.size(), 1);
+    EXPECT_EQ(dlg->shown[0].kind, QStringLiteral("error"));
+    const QList<ProjectRules::Finding> findings = ProjectRules::check(gridTables(), dir.ctx().strings);
+    const QList<ProjectRules::Finding> errors = ProjectRules::ofSeverity(findings, ProjectRules::Severity::Error);
+    QList<int> named;
+    for (const ProjectRules::Finding& f : errors)
+        if (f.table == ProjectRules::Table::Variables)
+            named << f.row;
+    EXPECT_EQ(named, QList<int>({3, 4}));
+    EXPECT_EQ(dlg->lastText(), (QStringList {kRefusalHeading} + findingLines(errors, dir.ctx().strings)).join('\n'));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(file(), xml);
+    EXPECT_EQ(var()->cell(3, 3), QStringLiteral("V3"));
+    EXPECT_EQ(var()->cell(3, 4), QStringLiteral("V4"));
+
+    // The Index back: all four rows are written.
+    type(var(), 2, 2, QStringLiteral("101"));
+    dlg->shown.clear();
+    click("Btn_OK");
+    EXPECT_TRUE(dlg->texts().isEmpty()) << dlg->lastText().toStdString();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(file(), xml);
+}
+
+// Findings that do not forbid the save are the user's call: No keeps the
+// window and the data, Yes saves.
+TEST_F(IoLinkDialogTest, RuleWarningsAskBeforeSaving)
+{
+    QByteArray xml(kBaseline);
+    xml.replace("</Variables>", variableRow(100, "Twin") + "</Variables>");  // the Index of V1 again
+    writeFile(xml);
+    for (bool saveAnyway : {false, true}) {
+        SCOPED_TRACE(saveAnyway ? "Yes" : "No");
+        dlg->shown.clear();
+        dlg->answers = {saveAnyway};
+        open();
+        type(var(), 14, 2, QStringLiteral("kept"));
+        click("Btn_OK");
+        const QList<ProjectRules::Finding> findings = ProjectRules::check(gridTables(), dir.ctx().strings);
+        ASSERT_FALSE(findings.isEmpty());
+        ASSERT_FALSE(ProjectRules::hasErrors(findings));
+        ASSERT_EQ(dlg->shown.size(), 1);
+        EXPECT_EQ(dlg->shown[0].kind, QStringLiteral("question"));
+        EXPECT_EQ(dlg->lastText(), findingLines(findings, dir.ctx().strings).join('\n') + "\n\nSave anyway?");
+        EXPECT_EQ(w->isVisible(), !saveAnyway);
+        EXPECT_EQ(var()->cell(14, 2), QStringLiteral("kept"));
+        EXPECT_EQ(file().contains("Description=\"kept\""), saveAnyway);
+        w->hide();
+    }
+}
+
+// More rows than the window shows: it says so on opening, keeps the rows it
+// cannot show, and OK refuses to save rather than drop them.
+TEST_F(IoLinkDialogTest, TableLongerThanTheWindowIsNamedAndNeverCut)
+{
+    struct Case {
+        int variables, input, output;
+        const char* grid;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {0, 600, 0, "ACG_ProcessData_In",
+         "[Process Data - Input] The file holds 600 rows in this table; the window shows the first 512. OK refuses "
+         "to save until the file holds no more than 512 rows."},
+        {0, 0, 513, "ACG_ProcessData_Out",
+         "[Process Data - Output] The file holds 513 rows in this table; the window shows the first 512. OK refuses "
+         "to save until the file holds no more than 512 rows."},
+        {600, 0, 0, "ACG_Variable",
+         "[Variables] The file holds 600 rows in this table; the window shows the first 512. OK refuses to save "
+         "until the file holds no more than 512 rows."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        const QByteArray xml = documentWithRows(c.variables, c.input, c.output);
+        writeFile(xml);
+        dlg->shown.clear();
+        open();
+        ASSERT_EQ(dlg->shown.size(), 1);
+        EXPECT_EQ(dlg->shown[0].kind, QStringLiteral("warning"));
+        EXPECT_EQ(dlg->lastText(), QString::fromUtf8(c.warning));
+        Grid* g = G(c.grid);
+        EXPECT_EQ(g->rowCount(), 513);
+        EXPECT_FALSE(g->cell(2, 512).isEmpty());
+
+        // An edit in the rows shown, then OK: refused by the rules, which see
+        // the hidden rows too (every error of the stored file is named).
+        type(g, g == var() ? 14 : 9, 1, QStringLiteral("edited"));
+        dlg->shown.clear();
+        click("Btn_OK");
+        ASSERT_EQ(dlg->shown.size(), 1);
+        EXPECT_EQ(dlg->shown[0].kind, QStringLiteral("error"));
+        const QList<ProjectRules::Finding> stored =
+            ProjectRules::ofSeverity(ProjectRules::checkFile(dir.ctx().project.ioLinkSlaveFile(), dir.ctx().strings),
+                                     ProjectRules::Severity::Error);
+        ASSERT_FALSE(stored.isEmpty());
+        EXPECT_TRUE(dlg->lastText().startsWith(kRefusalHeading + '\n'));
+        for (const QString& line : findingLines(stored, dir.ctx().strings))
+            EXPECT_TRUE(dlg->lastText().contains(line)) << line.toStdString();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(file(), xml);
+
+        dlg->answers << true;  // discard the edit
+        click("Btn_Cancel");
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(file(), xml);
+    }
+}
+
+// Esc in a cell editor ends that edit only: the window stays, the cell keeps
+// its text, and nothing counts as edited.
+TEST_F(IoLinkDialogTest, EscapeInACellEndsOnlyThatEdit)
+{
+    writeFile(kBaseline);
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    showTab(var());
+    for (int col : {3, 4}) {  // a text cell and a drop-down
+        SCOPED_TRACE(col);
+        const QString before = var()->cell(col, 1);
+        var()->setCurrentCell(col, 1);
+        var()->setFocus();
+        press(Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, var());
+        ASSERT_EQ(editor, var()->indexWidget(var()->currentIndex()));
+        if (qobject_cast<QComboBox*>(editor)) {
+            press(Qt::Key_Down);
+            EXPECT_EQ(qobject_cast<QComboBox*>(editor)->currentText(), QStringLiteral("Write Only"));
+        } else {
+            press(Qt::Key_End);
+            press(Qt::Key_Z);
+        }
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(var()->cell(col, 1), before);
+        EXPECT_EQ(var()->indexWidget(var()->currentIndex()), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), var());
+    }
+    EXPECT_TRUE(dlg->shown.isEmpty());
+
+    // Esc in the grid itself closes the window, at once: nothing was edited.
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_TRUE(dlg->shown.isEmpty());
+}
+
+// Unsaved edits are dropped only when the user says so, whichever way the
+// window is closed; a window without edits closes at once.
+TEST_F(IoLinkDialogTest, ClosingWithEditsAsksBeforeDiscarding)
+{
+    writeFile(kBaseline);
+    enum class Edit { None, Cell, CheckBox, RowInserted };
+    enum class Close { Cancel, Escape, CloseBox };
+    struct Case {
+        const char* name;
+        Edit edit;
+        Close close;
+        bool answer;  // to the question, when asked
+    };
+    const Case cases[] = {
+        {"no edit, Cancel", Edit::None, Close::Cancel, false},
+        {"no edit, Esc", Edit::None, Close::Escape, false},
+        {"no edit, close box", Edit::None, Close::CloseBox, false},
+        {"cell, Cancel, No", Edit::Cell, Close::Cancel, false},
+        {"cell, Cancel, Yes", Edit::Cell, Close::Cancel, true},
+        {"check box, Esc, No", Edit::CheckBox, Close::Escape, false},
+        {"check box, Esc, Yes", Edit::CheckBox, Close::Escape, true},
+        {"row inserted, close box, No", Edit::RowInserted, Close::CloseBox, false},
+        {"row inserted, close box, Yes", Edit::RowInserted, Close::CloseBox, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg->shown.clear();
+        dlg->answers = {c.answer};
+        open();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        switch (c.edit) {
+        case Edit::None:
+            break;
+        case Edit::Cell:
+            type(var(), 3, 1, QStringLiteral("renamed"));
+            break;
+        case Edit::CheckBox:
+            clickCheck(out(), 1);
+            break;
+        case Edit::RowInserted:
+            showTab(in());
+            in()->setCurrentCell(2, 1);
+            click("Btn_InsRow");
+            break;
+        }
+        switch (c.close) {
+        case Close::Cancel:
+            click("Btn_Cancel");
+            break;
+        case Close::Escape:
+            showTab(var());
+            var()->setFocus();
+            press(Qt::Key_Escape);
+            break;
+        case Close::CloseBox:
+            w->close();
+            break;
+        }
+        const bool edited = c.edit != Edit::None;
+        EXPECT_EQ(dlg->texts(), edited ? QStringList(kDiscardQuestion) : QStringList());
+        EXPECT_EQ(dlg->shown.value(0).kind, edited ? QStringLiteral("question") : QString());
+        EXPECT_EQ(w->isVisible(), edited && !c.answer);
+        EXPECT_EQ(file(), QByteArray(kBaseline));
+        if (w->isVisible()) {
+            // No: the edit is still there.
+            EXPECT_EQ(var()->cell(3, 1), c.edit == Edit::Cell ? "renamed" : "V1");
+            EXPECT_EQ(out()->cell(1, 1), c.edit == Edit::CheckBox ? "N" : "Y");
+            EXPECT_EQ(in()->cell(2, 1), c.edit == Edit::RowInserted ? "" : "I1");
+            dlg->answers = {true};
+            click("Btn_Cancel");
+            ASSERT_FALSE(w->isVisible());
+        }
+        // The next showing starts from the file, with nothing to discard.
+        dlg->shown.clear();
+        open();
+        EXPECT_EQ(var()->cell(3, 1), QStringLiteral("V1"));
+        EXPECT_EQ(out()->cell(1, 1), QStringLiteral("Y"));
+        EXPECT_EQ(in()->cell(2, 1), QStringLiteral("I1"));
+        click("Btn_Cancel");
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(dlg->shown.isEmpty());
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // overwrite question, and the errors, all through the dialogs service.
 #include "support/IoddTestSupport.h"
 
-#include "core/output/IoddGenerator.h"
+#include "core/rules/ProjectRules.h"
 #include "gui/output/OutputActions.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
@@ -28,8 +28,10 @@ protected:
         installImages(ioddDir());
         out_ = exe_.file(QStringLiteral("out"));
         QDir().mkpath(out_);
-        // The run reads today's date; so do the expectations.
-        base_ = ioddBaseName(QDate::currentDate());
+        // The run reads today's date; so do the expectations, spelt out.
+        const QDate today = QDate::currentDate();
+        base_ = QString::asprintf("Talvex-GX40217-%04d%02d%02d-IODD1.1", today.year(), today.month(), today.day());
+        releaseDate_ = QString::asprintf("%04d-%02d-%02d", today.year(), today.month(), today.day());
         archive_ = out_ + QLatin1Char('/') + base_ + QStringLiteral(".zip");
         xml_ = ioddDir() + QLatin1Char('/') + base_ + QStringLiteral(".xml");
     }
@@ -56,6 +58,7 @@ protected:
     QString base_;
     QString archive_;
     QString xml_;
+    QString releaseDate_;
 };
 
 TEST_F(IoddRun, PickerStartsAtTheProjectAndCancelReadsAndWritesNothing)
@@ -76,7 +79,6 @@ TEST_F(IoddRun, NoToOverwriteReadsAndWritesNothing)
     dlg_->answers << false;
     OutputActions::generateIodd(exe_.ctx(), nullptr);
     EXPECT_EQ(kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("question")}));
-    EXPECT_EQ(dlg_->lastText(), exe_.ctx().text(1505));
     EXPECT_EQ(dlg_->lastText(), QStringLiteral("File already exists. Do you want to overwrite?"));
     EXPECT_TRUE(read(archive_) == QByteArray("old archive"));
     EXPECT_EQ(writtenXml(), QStringList());
@@ -100,8 +102,7 @@ TEST_F(IoddRun, NewArchiveWithoutQuestionOrMessage)
     EXPECT_EQ(kinds(), QStringList {QStringLiteral("folder")});
     EXPECT_EQ(entries(out_), QStringList {base_ + QStringLiteral(".zip")});
     const QByteArray doc = read(xml_);
-    EXPECT_TRUE(
-        doc.contains("releaseDate=\"" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + "\""));
+    EXPECT_TRUE(doc.contains("releaseDate=\"" + releaseDate_.toLatin1() + "\""));
     EXPECT_TRUE(doc.contains("bitrate=\"COM2\""));
 }
 
@@ -140,6 +141,42 @@ TEST_F(IoddRun, ArchiveThatCannotBeWrittenIsShownAndLeavesNoPartialFile)
     EXPECT_TRUE(dlg_->lastText().startsWith(archive_ + QStringLiteral(": "))) << dlg_->lastText().toStdString();
     EXPECT_EQ(entries(out_), QStringList {base_ + QStringLiteral(".zip")});
     EXPECT_EQ(entries(archive_), QStringList {QStringLiteral("inside")});
+}
+
+// Two enabled variables with one Index: the description would be invalid,
+// so the run lists what the rules found and writes nothing, an archive that
+// the user agreed to replace included.
+TEST_F(IoddRun, RuleErrorsStopTheRunAndAreListed)
+{
+    QByteArray doc = read(slaveFile());
+    ASSERT_TRUE(doc.contains("Index=\"103\""));
+    write(slaveFile(), doc.replace("Index=\"103\"", "Index=\"100\""));
+    const QList<ProjectRules::Finding> findings = ProjectRules::checkFile(slaveFile(), exe_.ctx().strings);
+    ASSERT_TRUE(ProjectRules::hasIoddErrors(findings) || ProjectRules::hasErrors(findings));
+    QStringList listed;
+    for (const ProjectRules::Finding& f : findings)
+        if (f.severity != ProjectRules::Severity::Warning)
+            listed << ProjectRules::severityText(f.severity, exe_.ctx().strings) + QStringLiteral(": ") + f.message;
+
+    for (bool archiveExists : {false, true}) {
+        SCOPED_TRACE(archiveExists ? "over an archive" : "new archive");
+        dlg_->shown.clear();
+        if (archiveExists) {
+            write(archive_, "old archive");
+            dlg_->answers << true;
+        }
+        dlg_->folders << out_;
+        OutputActions::generateIodd(exe_.ctx(), nullptr);
+        const QStringList expectedKinds =
+            archiveExists ? QStringList {"folder", "question", "error"} : QStringList {"folder", "error"};
+        ASSERT_EQ(kinds(), expectedKinds);
+        EXPECT_EQ(dlg_->lastText(), QStringLiteral("The IODD file cannot be generated:\n") + listed.join('\n'));
+        EXPECT_EQ(writtenXml(), QStringList());
+        EXPECT_EQ(entries(out_), archiveExists ? QStringList {base_ + QStringLiteral(".zip")} : QStringList());
+        if (archiveExists) {
+            EXPECT_TRUE(read(archive_) == QByteArray("old archive"));
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // new project, communication settings OK, IO-Link tables OK, update against
 // 127.0.0.1 with the test updater in the program's folder.
 #include "core/output/UpdateJob.h"
+#include "core/rules/ProjectRules.h"
 #include "gui/MainWindow.h"
 #include "gui/output/DeviceUpdateDialog.h"
 #include "platform/net/EchoClient.h"
@@ -157,6 +158,62 @@ TEST_F(UpdateEndToEnd, BankThatCannotBeWrittenKeepsTheUpdateWindowClosed)
     EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("error"));
     EXPECT_EQ(dialogs->shown[0].text,
               dir.ctx().project.dir + QStringLiteral("/bin/bank1.bin: No such file or directory"));
+}
+
+// The project rules before the compile: an error stops the step with the
+// list and writes no image; what stops only the IODD does not.
+TEST_F(UpdateEndToEnd, RuleErrorsStopTheUpdateBeforeTheCompile)
+{
+    const QByteArray variable = "<row Enable=\"Y\" Index=\"100\" Name=\"V\" Access=\"Read Only\" Length=\"8\""
+                                " Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"0\""
+                                " StartBitRead=\"0\" PositionWrite=\"0\" StartBitWrite=\"0\" Description=\"\""
+                                " Mnemonic=\"\"/>";
+    const QByteArray emptyIndex = QByteArray(variable).replace("Index=\"100\"", "Index=\"\"");
+    struct Case {
+        const char* name;
+        QByteArray variables;
+        bool blocks;
+    };
+    const Case cases[] = {
+        // The second variable would be lost behind the first's empty Index.
+        {"row behind an empty Index", emptyIndex + variable, true},
+        {"one Index twice", variable + variable, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->shown.clear();
+        const QString project = dir.makeProject(QStringLiteral("Rules"));
+        QFile::remove(project + QStringLiteral("/bin/bank1.bin"));
+        QFile::remove(project + QStringLiteral("/bin/bank2.bin"));
+        dir.write(QStringLiteral("PROJECTS/Rules/IOLink_Slave.xml"),
+                  "<IOLinkSlave><Variables>" + c.variables + "</Variables></IOLinkSlave>");
+        const QList<ProjectRules::Finding> findings =
+            ProjectRules::checkFile(dir.ctx().project.ioLinkSlaveFile(), dir.ctx().strings);
+        ASSERT_EQ(ProjectRules::hasErrors(findings), c.blocks);
+        ASSERT_FALSE(findings.isEmpty());
+
+        bool bootOpened = false;
+        whenModal(
+            [&](QWidget* d) {
+                bootOpened = qobject_cast<DeviceUpdateDialog*>(d) != nullptr;
+                d->close();
+            },
+            1500);
+        click(main.get(), "Btn_CreateBin");
+        QTest::qWait(1600);
+        EXPECT_EQ(bootOpened, !c.blocks);
+        EXPECT_EQ(QFile::exists(project + QStringLiteral("/bin/bank1.bin")), !c.blocks);
+        if (!c.blocks) {
+            EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->lastText().toStdString();
+            continue;
+        }
+        QString expected = QStringLiteral("The device cannot be updated:");
+        for (const ProjectRules::Finding& f : ProjectRules::ofSeverity(findings, ProjectRules::Severity::Error))
+            expected += QStringLiteral("\nError: ") + f.message;
+        ASSERT_EQ(dialogs->shown.size(), 1);
+        EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("error"));
+        EXPECT_EQ(dialogs->shown[0].text, expected);
+    }
 }
 
 }  // namespace
