@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "core/AppContext.h"
+#include "core/iolink/IOLinkSlaveChecks.h"
 #include "core/output/IoddGenerator.h"
 #include "core/rules/ProjectRules.h"
 #include "platform/Errors.h"
@@ -45,6 +46,14 @@ int cmdIodd(const QStringList& args, const AppContext& ctx)
         }
     }
     try {
+        // The window's own checks first: a file edited by hand may fail them.
+        const QStringList failures =
+            checkIOLinkSlaveFile(Files::join(positional[0], QStringLiteral("IOLink_Slave.xml")), ctx.strings);
+        for (const QString& f : failures)
+            cliErr() << f << "\n";
+        cliErr().flush();
+        if (!failures.isEmpty())
+            return 1;
         const QList<ProjectRules::Finding> findings =
             ProjectRules::checkFile(Files::join(positional[0], QStringLiteral("IOLink_Slave.xml")), ctx.strings);
         for (const ProjectRules::Finding& f : findings)

@@ -84,8 +84,8 @@ TEST_F(IoddCli, RulesRefuseErrorsAndPassWarnings)
 {
     const QByteArray head = "<IOLinkSlave><Variables>"
                             "<row Enable=\"Y\" Index=\"100\" Name=\"A\" Access=\"Read Only\" Length=\"8\""
-                            " Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"10\""
-                            " StartBitRead=\"0\" PositionWrite=\"10\" StartBitWrite=\"0\"/>"
+                            " Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" DefaultValue=\"0\" PositionRead=\"100\""
+                            " StartBitRead=\"0\" PositionWrite=\"100\" StartBitWrite=\"0\"/>"
                             "</Variables><Process_Data><Process_Data_Input>";
     const QByteArray tail = "</Process_Data_Input></Process_Data></IOLinkSlave>";
     const struct {
@@ -95,16 +95,29 @@ TEST_F(IoddCli, RulesRefuseErrorsAndPassWarnings)
         const char* err;
     } cases[] = {
         {"over 256 bits",
-         "<row Enable=\"Y\" Name=\"I\" Length=\"200\" Position=\"0\" StartBit=\"0\"/>"
-         "<row Enable=\"Y\" Name=\"J\" Length=\"64\" Position=\"25\" StartBit=\"0\"/>",
+         "<row Enable=\"Y\" Name=\"I\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Length=\"200\" Position=\"0\" "
+         "StartBit=\"0\"/>"
+         "<row Enable=\"Y\" Name=\"J\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Length=\"64\" Position=\"25\" "
+         "StartBit=\"0\"/>",
          1, "Error: Process data input: the enabled items hold 264 bits, more than the 256 a device exchanges\n"},
+        // A file edited by hand can fail the window's own checks: those come first.
+        {"a failing window check",
+         "<row Enable=\"Y\" Name=\"\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Length=\"8\" Position=\"0\" "
+         "StartBit=\"0\"/>",
+         1, "Error row 1!! [Process Data Input] Name Cannot be Empty\n"},
         {"enabled item without a Length", "<row Enable=\"Y\" Name=\"I\" Position=\"0\" StartBit=\"0\"/>", 1,
-         "Error: Process data input, row 1: the Length is empty, so the list ends here and saving drops 1 filled rows "
-         "from here on: 1\n"},
-        {"70 bits", "<row Enable=\"Y\" Name=\"I\" Length=\"70\" Position=\"0\" StartBit=\"0\"/>", 1,
+         "Error: Process data input, row 1: the Length is empty, so the list ends here: saving would drop the filled "
+         "rows 1\n"},
+        {"70 bits",
+         "<row Enable=\"Y\" Name=\"I\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Length=\"70\" Position=\"0\" "
+         "StartBit=\"0\"/>",
+         1,
          "IODD error: Process data input, row 1: Length 70 is over 64 bits and not a whole number of octets: no IODD "
          "datatype holds it\n"},
-        {"stale position", "<row Enable=\"Y\" Name=\"I\" Length=\"72\" Position=\"1\" StartBit=\"0\"/>", 0,
+        {"stale position",
+         "<row Enable=\"Y\" Name=\"I\" Gradient=\"1\" Offset=\"0\" UnitCode=\"1000\" Length=\"72\" Position=\"1\" "
+         "StartBit=\"0\"/>",
+         0,
          "Warning: Process data input, row 1: Position 1, Start Bit 0 differ from the packed place: Position 0, Start "
          "Bit 0\n"},
     };

@@ -239,8 +239,7 @@ private:
             if (filled(rows[i]))
                 lost << static_cast<int>(i) + 1;
         if (!lost.isEmpty())
-            add(Severity::Error, table, static_cast<int>(end) + 1, keyColumn, lostEntry, {rowList(lost)},
-                {lost.size()});
+            add(Severity::Error, table, static_cast<int>(end) + 1, keyColumn, lostEntry, {rowList(lost)}, {});
     }
 
     void defaultValue(const QStringList& r, int row, int length)

@@ -1,5 +1,7 @@
 #include "gui/iolink/GridRowOperations.h"
 
+#include "core/Conversions.h"
+
 #include "core/strings/StringTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
@@ -65,7 +67,7 @@ void paste(Grid* table, int row, const QStringList& clipboard, bool copiedHere, 
     }
     bool used = false;
     for (int c = 1; c < table->colCount() && !used; ++c)
-        used = table->model()->kind(c) != GridColumnKind::CheckBox && !table->cell(c, row).trimmed().isEmpty();
+        used = table->model()->kind(c) != GridColumnKind::CheckBox && !trimLow(table->cell(c, row)).isEmpty();
     if (used && !dialogs().question(table, strings.text(1500)))
         return;
     for (int c = 1; c < table->colCount(); ++c)

@@ -409,8 +409,10 @@ void IoLinkDialog::packProcessData(Grid* grid)
     // checks reject them.
     qint64 bits = 0;
     for (int r = 1; r < grid->rowCount(); ++r) {
+        // The one trimming rule of the program, as the checks, the writer and
+        // the project rules read these cells.
         const QString length = grid->cell(kPdLength, r);
-        if (length.isEmpty() || grid->cell(kPdEnable, r).trimmed().toUpper() != QLatin1String("Y"))
+        if (trimLow(length).isEmpty() || trimLow(grid->cell(kPdEnable, r)).toUpper() != QLatin1String("Y"))
             continue;
         grid->setCell(kPdPosition, r, QString::number(bits / 8));
         grid->setCell(kPdStartBit, r, QString::number(bits % 8));

@@ -1,6 +1,7 @@
 #include "gui/output/OutputActions.h"
 
 #include "core/AppContext.h"
+#include "core/iolink/IOLinkSlaveChecks.h"
 #include "core/output/BankCompiler.h"
 #include "core/output/IoddGenerator.h"
 #include "core/rules/ProjectRules.h"
@@ -63,6 +64,13 @@ void generateIodd(const AppContext& ctx, QWidget* parent)
     if (Files::exists(archive) && !dialogs().question(parent, ctx.text(1505)))
         return;
     try {
+        // A file edited by hand may fail the window's own checks too; the
+        // description of such a project would not be valid either.
+        const QStringList failures = checkIOLinkSlaveFile(ctx.project.ioLinkSlaveFile(), ctx.strings);
+        if (!failures.isEmpty()) {
+            dialogs().error(parent, (QStringList(ctx.text(1992)) + failures).join(QLatin1Char('\n')));
+            return;
+        }
         const QList<Finding> findings = ProjectRules::checkFile(ctx.project.ioLinkSlaveFile(), ctx.strings);
         if (ProjectRules::hasErrors(findings) || ProjectRules::hasIoddErrors(findings)) {
             dialogs().error(parent, refusal(ctx, 1992, findings, true));

@@ -223,8 +223,8 @@ TEST(CliCheck, ProcessDataStopAtTheFirstEmptyLength)
     const int status = runCli({QStringLiteral("check"), project}, dir.path());
     redirectCli(nullptr, nullptr);
     EXPECT_EQ(status, 1) << err.toStdString();
-    EXPECT_EQ(out, QStringLiteral("Error: Process data input, row 2: the Length is empty, so the list ends here and "
-                                  "saving drops 2 filled rows from here on: 2-3\n"));
+    EXPECT_EQ(out, QStringLiteral("Error: Process data input, row 2: the Length is empty, so the list ends here: "
+                                  "saving would drop the filled rows 2-3\n"));
 }
 
 TEST(CliCheck, NotWellFormedDocumentIsAnError)

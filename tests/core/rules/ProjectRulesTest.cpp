@@ -129,23 +129,22 @@ std::vector<RuleCase> ruleCases()
                        "Read Write"}}});
     // Rows past the end are lost, not checked: the same Index again and a
     // bad Access there give nothing more.
-    cases.push_back(
-        {"VariablesAfterAnEmptyIndexAreLost",
-         tables({var("100", 10), var("101", 11), var(" \t", 12), QStringList(15, QString()), var("100", 14),
-                 var("105", 15, {{VarAccess, "no"}}), var("", 16, {{VarEnable, "N"}}), QStringList(15, L(" ")),
-                 var("108", 18)}),
-         {{E, V, 3, 2,
-           "Variables, row 3: the Index is empty, so the table ends here and saving drops 5 filled rows from here "
-           "on: 3, 5-7, 9"}}});
+    cases.push_back({"VariablesAfterAnEmptyIndexAreLost",
+                     tables({var("100", 10), var("101", 11), var(" \t", 12), QStringList(15, QString()), var("100", 14),
+                             var("105", 15, {{VarAccess, "no"}}), var("", 16, {{VarEnable, "N"}}),
+                             QStringList(15, L(" ")), var("108", 18)}),
+                     {{E, V, 3, 2,
+                       "Variables, row 3: the Index is empty, so the table ends here: saving would drop the filled "
+                       "rows 3, 5-7, 9"}}});
     cases.push_back({"EnabledItemWithoutLengthEndsTheList",
                      tables({}, {item("8", "0", "0"), item("", "", "")},
                             {item("8", "0", "0"), item("", "1", "0"), item("8", "1", "0", {{PdEnable, "N"}})}),
                      {{E, In, 2, 3,
-                       "Process data input, row 2: the Length is empty, so the list ends here and saving drops 1 "
-                       "filled rows from here on: 2"},
+                       "Process data input, row 2: the Length is empty, so the list ends here: saving would drop the "
+                       "filled rows 2"},
                       {E, Out, 2, 3,
-                       "Process data output, row 2: the Length is empty, so the list ends here and saving drops 2 "
-                       "filled rows from here on: 2-3"}}});
+                       "Process data output, row 2: the Length is empty, so the list ends here: saving would drop the "
+                       "filled rows 2-3"}}});
     {
         IOLinkSlaveTables t = tables({}, {item("8", "0", "0")});
         const QStringList emptyItem = t.input[1];
@@ -309,8 +308,8 @@ TEST(ProjectRulesFile, ReadsTheRowsAsTheWindowWouldWithoutItsLimits)
                            L("Error: Variables, row 1: Access \"Read only\" is not one of Read Only, Write Only, "
                              "Read Write"),
                            L("Error: Variables, row 2: Access \"\" is not one of Read Only, Write Only, Read Write"),
-                           L("Error: Variables, row 3: the Index is empty, so the table ends here and saving drops 1 "
-                             "filled rows from here on: 4")}));
+                           L("Error: Variables, row 3: the Index is empty, so the table ends here: saving would drop "
+                             "the filled rows 4")}));
 }
 
 TEST(ProjectRulesFile, MissingFileHasNothingAndBrokenFileThrows)

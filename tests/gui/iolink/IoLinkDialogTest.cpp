@@ -705,8 +705,13 @@ TEST_F(IoLinkDialogTest, EnterJumpAndHeaderDoubleClickFollowTheOptions)
 TEST_F(IoLinkDialogTest, RowsBehindAClearedIndexRefuseTheSave)
 {
     QByteArray xml(kBaseline);
-    xml.replace("</Variables>",
-                variableRow(101, "V2") + variableRow(102, "V3") + variableRow(103, "V4") + "</Variables>");
+    // Each on bits of its own, so that the save is clean once the Index is back.
+    const auto own = [](int index, const char* name, int byte) {
+        return variableRow(index, name)
+            .replace("PositionRead=\"3\"", "PositionRead=\"" + QByteArray::number(byte) + '"')
+            .replace("PositionWrite=\"1\"", "PositionWrite=\"" + QByteArray::number(byte) + '"');
+    };
+    xml.replace("</Variables>", own(101, "V2", 4) + own(102, "V3", 5) + own(103, "V4", 6) + "</Variables>");
     writeFile(xml);
     open();
     type(var(), 2, 2, QString());
@@ -719,7 +724,11 @@ TEST_F(IoLinkDialogTest, RowsBehindAClearedIndexRefuseTheSave)
     for (const ProjectRules::Finding& f : errors)
         if (f.table == ProjectRules::Table::Variables)
             named << f.row;
-    EXPECT_EQ(named, QList<int>({3, 4}));
+    // One finding, on the row that ends the table, naming every row the save
+    // would drop: the cleared row itself and the two behind it.
+    EXPECT_EQ(named, QList<int>({2}));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].message.endsWith(QLatin1String("the filled rows 2-4"))) << errors[0].message.toStdString();
     EXPECT_EQ(dlg->lastText(), (QStringList {kRefusalHeading} + findingLines(errors, dir.ctx().strings)).join('\n'));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(file(), xml);
@@ -740,7 +749,8 @@ TEST_F(IoLinkDialogTest, RowsBehindAClearedIndexRefuseTheSave)
 TEST_F(IoLinkDialogTest, RuleWarningsAskBeforeSaving)
 {
     QByteArray xml(kBaseline);
-    xml.replace("</Variables>", variableRow(100, "Twin") + "</Variables>");  // the Index of V1 again
+    // A second variable on V1's bits: a warning, not an error.
+    xml.replace("</Variables>", variableRow(101, "Twin") + "</Variables>");
     writeFile(xml);
     for (bool saveAnyway : {false, true}) {
         SCOPED_TRACE(saveAnyway ? "Yes" : "No");

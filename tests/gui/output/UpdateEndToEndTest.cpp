@@ -177,7 +177,8 @@ TEST_F(UpdateEndToEnd, RuleErrorsStopTheUpdateBeforeTheCompile)
     const Case cases[] = {
         // The second variable would be lost behind the first's empty Index.
         {"row behind an empty Index", emptyIndex + variable, true},
-        {"one Index twice", variable + variable, false},
+        {"two variables on the same bits", variable + QByteArray(variable).replace("Index=\"100\"", "Index=\"101\""),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
