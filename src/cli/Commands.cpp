@@ -12,7 +12,7 @@ namespace {
 // stream switched between a string and stdout grew by some hundred bytes a
 // switch, without end in a loop that captures each run.
 struct CliStream {
-    explicit CliStream(FILE* file) : toFile(file) {}
+    explicit CliStream(FILE* file) : toFile(file) { }
 
     void sendTo(QString* text)
     {
