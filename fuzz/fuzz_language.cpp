@@ -11,13 +11,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const char* const kPrefixes[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
     QByteArray bytes(kPrefixes[data[0] % 4]);
     bytes += fuzzBytes(data + 1, size - 1);
-    StringTable strings;
-    strings.fillDefaults();
+    // The English table is made once; each run changes a copy of it.
+    static const StringTable english = [] {
+        StringTable t;
+        t.fillDefaults();
+        return t;
+    }();
+    StringTable strings = english;
     strings.applyText(bytes);
     if (strings.entries().size() != StringTable::kSize)
         __builtin_trap();
-    // What the companion prints must read back to the same table; the whole
-    // table is large, so this runs for one input in 64.
+    // What the companion prints must read back to the same table, into a
+    // table where no entry holds that text yet (a line the reader skipped
+    // shows). Only a table the input changed says anything new, and the whole
+    // table is large, so this runs for one such input in 64.
+    if (strings.entries().constData() == english.entries().constData())
+        return 0;
     static unsigned counter = 0;
     if (++counter % 64 != 0)
         return 0;
@@ -28,8 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             t.contains(QLatin1Char('\r')))
             representable = false;
     if (representable) {
-        strings.applyText(writeLanguageFile(table));
-        if (strings.entries() != table)
+        static const StringTable unlike = [] {
+            StringTable t;
+            t.fillDefaults();
+            for (int i = 0; i < StringTable::kSize; ++i)
+                t.setText(i, QStringLiteral("\x01unlike"));
+            return t;
+        }();
+        StringTable back = unlike;
+        back.applyText(writeLanguageFile(table));
+        if (back.entries() != table)
             __builtin_trap();
     }
     return 0;

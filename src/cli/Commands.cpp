@@ -2,42 +2,58 @@
 
 #include "core/AppContext.h"
 
-#include <QFile>
-
 #include <cstdio>
+
+namespace {
+
+// A standard stream and, while a caller wants the output, the caller's text.
+// Each QTextStream keeps its target for good: Qt's setDevice() connects to
+// the device on every call and never drops the earlier connection, so one
+// stream switched between a string and stdout grew by some hundred bytes a
+// switch, without end in a loop that captures each run.
+struct CliStream {
+    explicit CliStream(FILE* file) : toFile(file) { }
+
+    void sendTo(QString* text)
+    {
+        current->flush();
+        toText.setString(text);
+        current = text ? &toText : &toFile;
+    }
+
+    QTextStream toFile;
+    QTextStream toText;
+    QTextStream* current = &toFile;
+};
+
+CliStream& outStream()
+{
+    static CliStream s(stdout);
+    return s;
+}
+
+CliStream& errStream()
+{
+    static CliStream s(stderr);
+    return s;
+}
+
+}  // namespace
 
 QTextStream& cliOut()
 {
-    static QTextStream s(stdout);
-    return s;
+    return *outStream().current;
 }
 
 QTextStream& cliErr()
 {
-    static QTextStream s(stderr);
-    return s;
+    return *errStream().current;
 }
 
 void redirectCli(QString* out, QString* err)
 {
-    static QFile stdoutFile;
-    static QFile stderrFile;
-    cliOut().flush();
-    cliErr().flush();
-    if (out) {
-        cliOut().setString(out);
-    } else {
-        if (!stdoutFile.isOpen())
-            (void)stdoutFile.open(stdout, QIODevice::WriteOnly);
-        cliOut().setDevice(&stdoutFile);
-    }
-    if (err) {
-        cliErr().setString(err);
-    } else {
-        if (!stderrFile.isOpen())
-            (void)stderrFile.open(stderr, QIODevice::WriteOnly);
-        cliErr().setDevice(&stderrFile);
-    }
+    outStream().sendTo(out);
+    errStream().sendTo(err);
 }
 
 int usage()

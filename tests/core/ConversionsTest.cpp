@@ -28,6 +28,14 @@ TEST(IntegerConversion, AcceptsTheCommonForms)
         {"2147483647", 2147483647},
         {"-2147483648", -2147483647 - 1},
         {"$FFFFFFFF", -1},
+        // Up to 8 hexadecimal digits wrap into 32 bits in every prefix form.
+        {"0xFFFFFFFF", -1},
+        {"0X80000000", -2147483647 - 1},
+        {"0x80000001", -2147483647},
+        {"xFFFFFFFE", -2},
+        {"x80000000", -2147483647 - 1},
+        {"X7FFFFFFF", 2147483647},
+        {"  0xFFFFFFFF", -1},
         // not integers
         {"", -7},
         {" ", -7},
@@ -42,6 +50,8 @@ TEST(IntegerConversion, AcceptsTheCommonForms)
         {"2147483648", -7},
         {"3000000000", -7},
         {"$1FFFFFFFF", -7},
+        {"0x100000000", -7},
+        {"x1FFFFFFFF", -7},
         {"abc", -7},
         {"\t1", -7},
     };

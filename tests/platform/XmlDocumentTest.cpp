@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(XmlDocument, FirstNodeIsReallyTheFirstNode)
@@ -57,6 +59,49 @@ TEST(XmlDocument, MissingIsNotEmpty)
     doc.loadText("<r>\n  <e>   </e>\n  <f> x </f>\n</r>", QStringLiteral("t"));
     EXPECT_EQ(Xml::childText(doc.first(), "e"), QStringLiteral("   "));
     EXPECT_EQ(Xml::childText(doc.first(), "f"), QStringLiteral(" x "));
+}
+
+TEST(XmlDocument, TextIsAllTheElementsOwnCharacterData)
+{
+    struct Case {
+        const char* xml;
+        const char* text;
+    } cases[] = {
+        {"<X>ab<!--c-->cd</X>", "abcd"},
+        {"<X>ab<![CDATA[<c> & ]]>d</X>", "ab<c> & d"},
+        {"<X><![CDATA[a]]><![CDATA[b]]></X>", "ab"},
+        {"<X>ab<Y>not this</Y>cd</X>", "abcd"},
+        {"<X>ab<Y><!--c-->y</Y><?p?>cd</X>", "abcd"},
+        {"<X>   </X>", "   "},
+        {"<X>\n\t</X>", "\n\t"},
+        {"<X/>", ""},
+        // Blanks inside the text, alone between its pieces too.
+        {"<X>a <!--c--> b</X>", "a  b"},
+        {"<X>a<!--c--> <?p?>\t<!--d-->b</X>", "a \tb"},
+        {"<X><![CDATA[a]]> <![CDATA[b]]></X>", "a b"},
+        // Blanks around child elements or at the ends are layout.
+        {"<X>\n  <Y>y</Y>\n  <!--c-->\n</X>", ""},
+        {"<X>a<Y/> <Z/>b</X>", "ab"},
+        {"<X> <!--c-->a</X>", "a"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        doc.loadText(c.xml, QStringLiteral("t"));
+        EXPECT_EQ(Xml::text(doc.first()), QString::fromUtf8(c.text)) << c.xml;
+    }
+    EXPECT_EQ(Xml::text(pugi::xml_node()), QString());
+}
+
+TEST(XmlDocument, LayoutBetweenElementsIsNoNode)
+{
+    // Readers that walk every child (the IO-Link tables) see the rows and
+    // the comment, never the indentation.
+    XmlDocument doc;
+    doc.loadText("<t>\r\n  <row/>\r\n  <!--c-->\r\n  <row/>\r\n</t>", QStringLiteral("t"));
+    std::vector<pugi::xml_node_type> types;
+    for (pugi::xml_node c : doc.first().children())
+        types.push_back(c.type());
+    EXPECT_EQ(types, (std::vector<pugi::xml_node_type> {pugi::node_element, pugi::node_comment, pugi::node_element}));
 }
 
 TEST(XmlDocument, WritesRawWithCommentAfterRootAndEscapes)

@@ -4,12 +4,59 @@
 #include "platform/os/Files.h"
 
 #include <sstream>
+#include <vector>
 
 namespace {
 
-// Text that is only blanks is a value too (a device name of three blanks).
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_comments |
+// Blank text is kept at parse time and sorted out by dropLayoutBlanks().
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments |
                                  pugi::parse_declaration | pugi::parse_pi | pugi::parse_doctype;
+
+bool isBlank(const char* text)
+{
+    for (; *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n')
+            return false;
+    return true;
+}
+
+// Blank text among an element's children is layout (indentation between
+// rows), and the readers that walk children must not see it. It is a value
+// when it is all the element holds (a device name of three blanks), and it
+// is part of the element's text when it stands between two pieces of that
+// text with only comments or processing instructions around it.
+void dropLayoutBlanks(pugi::xml_node element, std::vector<pugi::xml_node>& drop)
+{
+    const pugi::xml_node first = element.first_child();
+    if (!first || !first.next_sibling())
+        return;
+    std::vector<pugi::xml_node> pending;  // blanks since the last piece of text
+    bool textBefore = false;
+    for (pugi::xml_node c = first; c; c = c.next_sibling()) {
+        switch (c.type()) {
+        case pugi::node_pcdata:
+            if (isBlank(c.value())) {
+                pending.push_back(c);
+                break;
+            }
+            [[fallthrough]];
+        case pugi::node_cdata:
+            if (!textBefore)
+                drop.insert(drop.end(), pending.begin(), pending.end());
+            pending.clear();
+            textBefore = true;
+            break;
+        case pugi::node_element:
+            drop.insert(drop.end(), pending.begin(), pending.end());
+            pending.clear();
+            textBefore = false;
+            break;
+        default:
+            break;
+        }
+    }
+    drop.insert(drop.end(), pending.begin(), pending.end());
+}
 
 // Line number (1-based) of a byte offset.
 int lineOf(const QByteArray& data, std::ptrdiff_t offset)
@@ -45,6 +92,22 @@ void XmlDocument::loadText(const QByteArray& data, const QString& name)
         throw FileError(
             name, QStringLiteral("line %1: %2").arg(lineOf(data, r.offset)).arg(QString::fromUtf8(r.description())));
     }
+    // Every element, without recursion (a hostile file may nest deeply).
+    std::vector<pugi::xml_node> drop;
+    for (pugi::xml_node n = m_doc.first_child(); n;) {
+        if (n.type() == pugi::node_element)
+            dropLayoutBlanks(n, drop);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling())
+            n = n.parent();
+        if (n)
+            n = n.next_sibling();
+    }
+    for (pugi::xml_node n : drop)
+        n.parent().remove_child(n);
 }
 
 void XmlDocument::clear()
@@ -98,7 +161,11 @@ std::optional<QString> childText(pugi::xml_node node, const char* name)
 
 QString text(pugi::xml_node node)
 {
-    return QString::fromUtf8(node.child_value());
+    QByteArray bytes;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            bytes += c.value();
+    return QString::fromUtf8(bytes);
 }
 
 std::optional<QString> attr(pugi::xml_node node, const char* name)

@@ -46,8 +46,9 @@ pugi::xml_node child(pugi::xml_node node, const char* name);
 // Text of the first child element with this name; nullopt when the element
 // is missing. An element without text gives an empty string.
 std::optional<QString> childText(pugi::xml_node node, const char* name);
-// Text content of an element (concatenated character data of its first text
-// child, as the element's text).
+// The whole text of an element: its own text and CDATA children in order,
+// joined (comments and child elements between them are skipped, the text
+// inside child elements is not taken).
 QString text(pugi::xml_node node);
 // Attribute value; nullopt when the attribute is missing.
 std::optional<QString> attr(pugi::xml_node node, const char* name);

@@ -189,6 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
                              "<EtherNetIP_IP3>\n  <v>1</v>\n</EtherNetIP_IP3>"
                              "<EtherNetIP_IP4>9</EtherNetIP_IP4></Par_Gen>"),
                   {{EtherNetIP_IP4, QStringLiteral("9")}}},
+        // The value is the element's whole text, around comments and CDATA.
+        ReadCase {"TextAroundCommentsAndCdata",
+                  QByteArray("<Par_Gen><EtherNetIP_IP1>1<!--x-->0</EtherNetIP_IP1>"
+                             "<Eth_Conn_Device_Name>gw<![CDATA[<1>]]> <!--x--> <![CDATA[a]]></Eth_Conn_Device_Name>"
+                             "</Par_Gen>"),
+                  {{EtherNetIP_IP1, QStringLiteral("10")}, {Eth_Conn_Device_Name, QStringLiteral("gw<1>  a")}}},
         ReadCase {"ValuesNeitherCheckedNorNormalised",
                   QByteArray("<Par_Gen><EtherNetIP_IP3>010</EtherNetIP_IP3><EtherNetIP_IP4/>"
                              "<Eth_Conn_Primary_DNS1>300</Eth_Conn_Primary_DNS1>"

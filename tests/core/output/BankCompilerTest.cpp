@@ -113,6 +113,27 @@ TEST_F(BankCompilerTest, NoDocumentsGiveTheFixedDefaults)
                          "00000000"));
 }
 
+// The product's own sum, against sums worked out by hand: bytes unsigned,
+// up to the checksum field and not over it.
+TEST(Bank1Checksum, SumsTheBytesBeforeItsField)
+{
+    QByteArray fieldOnly(2048, '\0');
+    fieldOnly.replace(0x7FC, 4, QByteArray(4, '\xFF'));
+    const struct {
+        const char* name;
+        QByteArray image;
+        quint32 sum;
+    } cases[] = {
+        {"zeros", QByteArray(2048, '\0'), 0},
+        {"every byte 0xFF: 2044 x 255", QByteArray(2048, '\xFF'), 521220},
+        {"only the field set", fieldOnly, 0},
+        {"the fixed defaults", defaultBank1(), 3466},
+        {"a short image: 1 + 2 + 254", QByteArray("\x01\x02\xFE", 3), 257},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BankCompiler::bank1Checksum(c.image), c.sum) << c.name;
+}
+
 TEST_F(BankCompilerTest, EmptyParGenRootGivesTheReaderDefaults)
 {
     writeParGen("<Par_Gen/>");
@@ -164,7 +185,10 @@ TEST_F(BankCompilerTest, FullProjectByteForByte)
     setBytes(e1, 0x53C, {5, 6, 7, 8});
     setBytes(e1, 0x58C, {1, 2, 3, 4});
     setBytes(e1, 0x66C, {'1', '.', '0', '0', '0'});
-    seal(e1);
+    // The defaults' 3466, less 551 (address), 255 (mask) and 755 (gateway),
+    // plus 77 (byte counts 32 and 300), 1 (DHCP), 316 ("gw-1"), 26 and 10
+    // (DNS servers) and 239 ("1.000").
+    EXPECT_EQ(seal(e1), 2574u);
     EXPECT_EQ(bank1, e1);
 
     // COM2, 16 input bits and 8 output bits: code 26; two enabled variables.

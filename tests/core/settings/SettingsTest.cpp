@@ -2,7 +2,11 @@
 #include "core/Conversions.h"
 #include "support/TempExeDir.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -107,16 +111,46 @@ TEST(SettingsFile, Tolerance)
     }
 }
 
+// While alive, no file of this process grows past `bytes`: a write beyond
+// fails (EFBIG) as on a full disk, for root as for anyone.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved {};
+    void (*m_savedSignal)(int) = nullptr;
+};
+
 TEST(SettingsFile, AFailedWriteKeepsThePreviousFile)
 {
     TempExeDir dir;
     dir.write(QStringLiteral("Kelvan.xml"), "previous");
-    // A folder where the temporary file should go cannot take it: simulate
-    // an unwritable program folder by pointing dir.ctx().folders.exe at a missing folder.
-    dir.ctx().setExeDir(dir.file(QStringLiteral("missing")));
-    EXPECT_THROW(Settings::write(dir.ctx()), std::exception);
-    dir.ctx().setExeDir(dir.path());
+    // The new file cannot be written out whole; writing it over the old one
+    // in place would have lost the old bytes.
+    dir.ctx().project.name = QStringLiteral("Plant");
+    {
+        const FileSizeLimit limit(16);
+        EXPECT_THROW(Settings::write(dir.ctx()), std::exception);
+    }
     EXPECT_EQ(dir.read(QStringLiteral("Kelvan.xml")), QByteArray("previous"));
+    // Nor is a temporary file left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Kelvan.xml*")}, QDir::Files | QDir::Hidden),
+              QStringList {QStringLiteral("Kelvan.xml")});
 }
 
 }  // namespace
