@@ -1,3 +1,6 @@
+// Concatenations build each line in one allocation.
+#define QT_USE_QSTRINGBUILDER
+
 #include "core/output/IoddGenerator.h"
 
 #include "core/Conversions.h"
@@ -9,6 +12,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <charconv>
@@ -93,12 +97,25 @@ QList<IoddProcessData> readItems(const RawTable& table, QChar sep, qint64& total
 
 class Lines {
 public:
-    void add(int tabs, const QString& text)
+    void add(int tabs, QStringView text)
     {
         m_bytes.append(tabs, '\t');
-        m_bytes.append(text.toUtf8());
-        m_bytes.append("\r\n");
+        // Nearly every line is ASCII: copied straight in, without a UTF-8
+        // conversion of its own.
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + text.size());
+        char* out = m_bytes.data() + at;
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                m_bytes.truncate(at);
+                m_bytes.append(text.toUtf8());
+                break;
+            }
+            *out++ = static_cast<char>(c.unicode());
+        }
+        m_bytes.append("\r\n", 2);
     }
+    template<typename A, typename B> void add(int tabs, const QStringBuilder<A, B>& text) { add(tabs, QString(text)); }
     QByteArray bytes() const { return m_bytes; }
 
 private:
@@ -575,13 +592,15 @@ IoddResult generateIoddFiles(const QString& projectDir, const QString& ioddDir, 
     result.ioddFile = Files::join(ioddDir, base + QStringLiteral(".xml"));
     result.archiveFile = Files::join(archiveDir, base + QStringLiteral(".zip"));
 
-    // The stamp holds the CRC of the file as it reads with an empty crc.
-    Files::writeAtomic(result.ioddFile, composeIodd(project, date, QString()));
-    result.crc = ioddCrc(Files::readAll(result.ioddFile));
-    Files::writeAtomic(result.ioddFile, composeIodd(project, date, QString::number(result.crc)));
+    // The stamp holds the CRC of the document as it reads with an empty crc;
+    // only the stamped document is written.
+    result.crc = ioddCrc(composeIodd(project, date, QString()));
+    const QByteArray document = composeIodd(project, date, QString::number(result.crc));
+    Files::writeAtomic(result.ioddFile, document);
 
     ZipWriter zip(result.archiveFile);
-    zip.addFile(result.ioddFile);
+    const QFileInfo written(result.ioddFile);
+    zip.addData(written.fileName(), document, written.lastModified());
     for (const Image& img : images)
         zip.addData(img.name, img.data, img.modified);
     zip.commit();
