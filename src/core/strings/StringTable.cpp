@@ -1,6 +1,5 @@
 #include "core/strings/StringTable.h"
 
-#include "core/Conversions.h"
 #include "platform/os/Files.h"
 
 #include <QFile>
@@ -10,18 +9,41 @@ namespace {
 
 const QChar kPilcrow(0x00B6);
 
-bool decimalIndex(const QString& text, int count, int& index)
+// Blanks and control characters off both ends.
+QStringView trimmedLow(QStringView s)
 {
-    const std::optional<qint64> v = parseInteger(text);
-    if (!v)
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.sliced(b, e - b);
+}
+
+// Only plain decimal texts name an entry: an optional sign, then digits.
+bool decimalIndex(QStringView text, int count, int& index)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i >= text.size())
         return false;
-    // Only plain decimal texts name an entry.
-    for (QChar c : text)
-        if (!(c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char(' ')))
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
             return false;
-    if (*v < 0 || *v >= count)
+        // Past the table already; the remaining characters must still be digits.
+        if (value <= count)
+            value = value * 10 + (c - u'0');
+    }
+    if ((negative && value != 0) || value >= count)
         return false;
-    index = static_cast<int>(*v);
+    index = static_cast<int>(value);
     return true;
 }
 
@@ -59,10 +81,7 @@ void StringTable::setText(int n, const QString& text)
 
 void StringTable::fillDefaults()
 {
-    m_entries.clear();
-    m_entries.reserve(kSize);
-    for (int i = 0; i < kSize; ++i)
-        m_entries << QStringLiteral(" ");
+    m_entries = QStringList(kSize, QStringLiteral(" "));
     for (const EnglishEntry& e : englishDefaults())
         m_entries[e.index] = QString::fromUtf8(e.text);
 }
@@ -88,7 +107,9 @@ QString decodeLanguageBytes(const QByteArray& bytes)
 
 void StringTable::applyText(const QByteArray& bytes)
 {
-    const QString all = decodeLanguageBytes(bytes);
+    const QString decoded = decodeLanguageBytes(bytes);
+    const QStringView all(decoded);
+    const int count = static_cast<int>(m_entries.size());
     qsizetype pos = 0;
     const qsizetype n = all.size();
     while (pos <= n) {
@@ -96,7 +117,7 @@ void StringTable::applyText(const QByteArray& bytes)
         qsizetype end = pos;
         while (end < n && all[end] != QLatin1Char('\n') && all[end] != QLatin1Char('\r'))
             ++end;
-        const QString line = trimLow(all.mid(pos, end - pos));
+        const QStringView line = trimmedLow(all.sliced(pos, end - pos));
         if (end < n && all[end] == QLatin1Char('\r') && end + 1 < n && all[end + 1] == QLatin1Char('\n'))
             ++end;
         pos = end + 1;
@@ -110,23 +131,23 @@ void StringTable::applyText(const QByteArray& bytes)
         // the blank of the format.
         const qsizetype indexLen = eq - 1 - 3;
         int index = 0;
-        if (indexLen <= 0 || !decimalIndex(trimLow(line.mid(3, indexLen)), static_cast<int>(m_entries.size()), index))
+        if (indexLen <= 0 || !decimalIndex(trimmedLow(line.sliced(3, indexLen)), count, index))
             continue;
-        QString text = trimLow(line.mid(eq + 1));
+        QStringView text = trimmedLow(line.sliced(eq + 1));
         if (text.isEmpty())
             continue;
         const qsizetype comment = text.indexOf(QLatin1String("/#/"));
         if (comment >= 0) {
-            text = trimLow(text.left(comment));
+            text = trimmedLow(text.first(comment));
             if (text.isEmpty())
                 continue;
         }
         if (text.startsWith(kPilcrow))
-            text.remove(0, 1);
+            text = text.sliced(1);
         const qsizetype q = text.indexOf(kPilcrow);
         if (q >= 0)
             text.truncate(q);
-        m_entries[index] = text;
+        m_entries[index] = text.toString();
     }
 }
 
