@@ -279,6 +279,22 @@ private:
     GridModel* m_model;
 };
 
+// A header of fixed thickness. The table gives its headers their size hint,
+// clamped to their fixed width or height; working the hint out measures the
+// texts of up to 200 sections, again after every change of the sections,
+// for a result the clamp throws away.
+class FixedHeader : public QHeaderView {
+public:
+    FixedHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
+    {
+        // As the table makes its own headers.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override { return {Grid::kFixedColWidth, Grid::kRowHeight}; }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -289,10 +305,14 @@ Grid::Grid(QWidget* parent, const char* name, int colCount, int dataRows)
     : QTableView(parent), m_model(new GridModel(colCount, dataRows + 1, this))
 {
     setObjectName(QLatin1String(name));
-    setModel(m_model);
-    setItemDelegate(new GridDelegate(m_model, this));
+    setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
+    setVerticalHeader(new FixedHeader(Qt::Vertical, this));
+    // The row numbers go in before the headers see the model: one header
+    // update for all of them instead of one per row.
     for (int r = 1; r <= dataRows; ++r)
         m_model->setCell(0, r, QString::number(r));
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(m_model, this));
 
     QHeaderView* v = verticalHeader();
     v->setSectionResizeMode(QHeaderView::Fixed);
