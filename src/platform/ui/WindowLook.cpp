@@ -1,6 +1,7 @@
 #include "platform/ui/WindowLook.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -89,7 +90,9 @@ QWidget* addButtonBand(QWidget* window)
     return band;
 }
 
-QIcon icon(Picture p, int size)
+namespace {
+
+QPixmap drawPicture(Picture p, int size)
 {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
@@ -180,7 +183,21 @@ QIcon icon(Picture p, int size)
         g.fillRect(QRectF(0, 2 * s / 3, s, s / 3), red);
         break;
     }
-    return QIcon(pm);
+    return pm;
+}
+
+}  // namespace
+
+QIcon icon(Picture p, int size)
+{
+    // Each picture is drawn once per size: the windows show the same ones on
+    // many buttons. Kept to the end of the program.
+    static auto* drawn = new QHash<quint32, QIcon>;
+    const quint32 key = (static_cast<quint32>(p) << 16) | static_cast<quint16>(size);
+    auto it = drawn->constFind(key);
+    if (it == drawn->constEnd())
+        it = drawn->insert(key, QIcon(drawPicture(p, size)));
+    return *it;
 }
 
 QPixmap logo(int w, int h)
