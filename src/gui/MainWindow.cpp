@@ -36,7 +36,11 @@ QFrame* addLine(QWidget* parent, const char* name, QRect r, bool box)
     f->setObjectName(QLatin1String(name));
     f->setGeometry(r);
     f->setFrameShape(box ? QFrame::Box : QFrame::HLine);
-    f->setStyleSheet(QStringLiteral("color: silver;"));
+    // Silver lines through the palette: a style sheet of their own would cost
+    // the start-up more than the lines are worth.
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    f->setPalette(pal);
     return f;
 }
 
