@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "core/AppContext.h"
+#include "core/Product.h"
 
 #include <cstdio>
 
@@ -68,6 +69,81 @@ int usage()
     return 2;
 }
 
+namespace {
+
+struct CommandHelp {
+    const char* name;
+    const char* synopsis;
+    const char* summary;
+};
+
+constexpr CommandHelp kCommands[] = {
+    {"strings", "strings [LANGUAGE]",
+     "Prints the whole string table as a language file (UTF-8, STR<n> = \xC2\xB6<text>\xC2\xB6), in\n"
+     "LANGUAGE from the LANGUAGE folder beside the program (English when it is\n"
+     "missing): the starting point of a translation."},
+    {"check", "check PROJECT_DIR",
+     "Runs the windows' checks on ParGen.xml and IOLink_Slave.xml, then the project\n"
+     "rules, and prints every failing check and every finding with its severity."},
+    {"compile", "compile PROJECT_DIR", "Writes bin/bank1.bin and bin/bank2.bin as the update step does."},
+    {"inspect", "inspect FILE", "Decodes a bank1.bin or bank2.bin and verifies its checksum."},
+    {"job", "job PROJECT_DIR --ip TEXT --option 0|1|2 --read-back 0|1",
+     "Writes Ethernet_Update.xml beside the program, as the update window would."},
+    {"iodd", "iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]",
+     "Writes the IODD file into the IODD folder beside the program and its archive\n"
+     "into OUT_DIR, as the IODD step does; --date fixes the date."},
+};
+
+const char* const kExitStatus = "exit status:\n"
+                                "  0  done (check: nothing found, or warnings only)\n"
+                                "  1  the command failed, or check found a failing check or an error\n"
+                                "  2  a wrong call (the usage is printed on stderr), or a document that\n"
+                                "     cannot be read\n";
+
+const CommandHelp* findCommand(const QString& name)
+{
+    for (const CommandHelp& c : kCommands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+int help(const QStringList& args)
+{
+    if (args.size() > 1)
+        return usage();
+    QTextStream& out = cliOut();
+    if (args.isEmpty()) {
+        out << "kelvan-cli " << Product::ProgramVersion << ": the command-line companion of the "
+            << Product::ProgramName << " configurator\n\n"
+            << "usage: kelvan-cli COMMAND [ARGUMENTS]\n"
+               "       kelvan-cli help [COMMAND] | --help | -h\n"
+               "       kelvan-cli --version\n\n"
+               "commands:\n";
+        for (const CommandHelp& c : kCommands)
+            out << "  " << c.synopsis << "\n";
+        out << "\n" << kExitStatus;
+    } else {
+        const CommandHelp* c = findCommand(args[0]);
+        if (!c)
+            return usage();
+        out << "usage: kelvan-cli " << c->synopsis << "\n\n" << c->summary << "\n\n" << kExitStatus;
+    }
+    out.flush();
+    return 0;
+}
+
+int version(const QStringList& args)
+{
+    if (!args.isEmpty())
+        return usage();
+    cliOut() << "kelvan-cli " << Product::ProgramVersion << "\n";
+    cliOut().flush();
+    return 0;
+}
+
+}  // namespace
+
 int cmdStrings(const QStringList& args, AppContext& ctx)
 {
     if (args.size() > 1)
@@ -95,6 +171,12 @@ int runCli(const QStringList& args, AppContext& ctx)
         return usage();
     const QString cmd = args[0];
     const QStringList rest = args.mid(1);
+    if (cmd == QLatin1String("help"))
+        return help(rest);
+    if (cmd == QLatin1String("--help") || cmd == QLatin1String("-h"))
+        return rest.isEmpty() ? help({}) : usage();
+    if (cmd == QLatin1String("--version"))
+        return version(rest);
     if (cmd == QLatin1String("strings"))
         return cmdStrings(rest, ctx);
     if (cmd == QLatin1String("check"))

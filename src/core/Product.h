@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Version.h"
+
 #include <QString>
 
 // What this program is: the product it configures, its codes and version.
@@ -8,7 +10,7 @@ namespace Product {
 inline const QString SoftwareCode = QStringLiteral("CX40217");
 inline const QString HardwareCode = QStringLiteral("GX40217");
 inline const QString DocumentCode = QStringLiteral("MX40217");
-inline const QString ProgramVersion = QStringLiteral("1.000");
+inline const QString ProgramVersion = QStringLiteral(KELVAN_VERSION);
 inline const QString Description = QStringLiteral("IO-Link Slave / EtherNet/IP Slave - Converter");
 inline const QString ProgramName = QStringLiteral("Kelvan_IOLink_Slave");
 
@@ -18,6 +20,6 @@ inline const QString MakerWebAddress = QStringLiteral("www.talvex.example");
 QString homePageUrl();
 
 // Comment written after the root of every project document.
-inline constexpr const char* kSwVersionComment = "SW_VERSION = 1.000";
+inline constexpr const char* kSwVersionComment = "SW_VERSION = " KELVAN_VERSION;
 
 }  // namespace Product

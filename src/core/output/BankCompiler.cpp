@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Conversions.h"
+#include "core/Version.h"
 #include "core/comm/ParGenDocument.h"
 #include "core/iolink/IOLinkSlaveDocument.h"
 #include "platform/os/Files.h"
@@ -22,7 +23,8 @@ constexpr Reserved kReserved[] = {
 };
 constexpr int kOffEightEights = 0x1B4;  // eight bytes, each 8
 
-constexpr const char kVersionText[] = "1.000";
+constexpr const char kVersionText[] = KELVAN_VERSION;
+static_assert(sizeof(kVersionText) <= 8 + 1, "the version field holds 8 characters");
 
 void put8(QByteArray& b, int off, quint8 v)
 {

@@ -27,7 +27,7 @@ struct GeneralParameters {
     std::array<quint8, 4> secondaryDns {};
     std::array<quint8, 4> primaryDns {};
     quint32 bank2Address = 0;
-    std::array<quint8, 8> version {};  // "1.000", zero-filled
+    std::array<quint8, 8> version {};  // the program version ("1.000"), zero-filled
     quint32 checksum = 0;              // set by EncodeBank1
 
     // The fixed defaults before any document is read.
