@@ -74,7 +74,7 @@ int strToIntDef(const QString& text, int def)
     return static_cast<int>(*v);
 }
 
-QString trimLow(const QString& s)
+QStringView trimLow(QStringView s)
 {
     qsizetype b = 0;
     qsizetype e = s.size();
@@ -82,7 +82,12 @@ QString trimLow(const QString& s)
         ++b;
     while (e > b && s[e - 1].unicode() <= 32)
         --e;
-    return s.mid(b, e - b);
+    return s.sliced(b, e - b);
+}
+
+QString trimLow(const QString& s)
+{
+    return trimLow(QStringView(s)).toString();
 }
 
 QChar getDecimalSeparator()

@@ -20,6 +20,8 @@ int strToIntDef(const QString& text, int def);
 // Trimming as the platform's text functions do it: every character with a
 // code up to 32 (blanks and control characters) at either end.
 QString trimLow(const QString& s);
+// The same, on a view of the text (no copy).
+QStringView trimLow(QStringView s);
 
 QChar getDecimalSeparator();
 // Parses a decimal number with "." or "," whatever the separator; out value

@@ -1,5 +1,7 @@
 #include "core/strings/StringTable.h"
 
+#include "core/Conversions.h"
+
 #include "platform/os/Files.h"
 
 #include <QFile>
@@ -8,18 +10,6 @@
 namespace {
 
 const QChar kPilcrow(0x00B6);
-
-// Blanks and control characters off both ends.
-QStringView trimmedLow(QStringView s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
-    return s.sliced(b, e - b);
-}
 
 // Only plain decimal texts name an entry: an optional sign, then digits.
 bool decimalIndex(QStringView text, int count, int& index)
@@ -117,7 +107,7 @@ void StringTable::applyText(const QByteArray& bytes)
         qsizetype end = pos;
         while (end < n && all[end] != QLatin1Char('\n') && all[end] != QLatin1Char('\r'))
             ++end;
-        const QStringView line = trimmedLow(all.sliced(pos, end - pos));
+        const QStringView line = trimLow(all.sliced(pos, end - pos));
         if (end < n && all[end] == QLatin1Char('\r') && end + 1 < n && all[end + 1] == QLatin1Char('\n'))
             ++end;
         pos = end + 1;
@@ -131,14 +121,14 @@ void StringTable::applyText(const QByteArray& bytes)
         // the blank of the format.
         const qsizetype indexLen = eq - 1 - 3;
         int index = 0;
-        if (indexLen <= 0 || !decimalIndex(trimmedLow(line.sliced(3, indexLen)), count, index))
+        if (indexLen <= 0 || !decimalIndex(trimLow(line.sliced(3, indexLen)), count, index))
             continue;
-        QStringView text = trimmedLow(line.sliced(eq + 1));
+        QStringView text = trimLow(line.sliced(eq + 1));
         if (text.isEmpty())
             continue;
         const qsizetype comment = text.indexOf(QLatin1String("/#/"));
         if (comment >= 0) {
-            text = trimmedLow(text.first(comment));
+            text = trimLow(text.first(comment));
             if (text.isEmpty())
                 continue;
         }
