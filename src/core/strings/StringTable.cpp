@@ -11,6 +11,15 @@ namespace {
 
 const QChar kPilcrow(0x00B6);
 
+// Where a comment ("/#/") starts; -1 without one.
+qsizetype commentStart(QStringView s)
+{
+    for (qsizetype i = s.indexOf(QLatin1Char('/')); i >= 0 && i + 2 < s.size(); i = s.indexOf(QLatin1Char('/'), i + 1))
+        if (s[i + 1] == QLatin1Char('#') && s[i + 2] == QLatin1Char('/'))
+            return i;
+    return -1;
+}
+
 // Only plain decimal texts name an entry: an optional sign, then digits.
 bool decimalIndex(QStringView text, int count, int& index)
 {
@@ -126,7 +135,7 @@ void StringTable::applyText(const QByteArray& bytes)
         QStringView text = trimLow(line.sliced(eq + 1));
         if (text.isEmpty())
             continue;
-        const qsizetype comment = text.indexOf(QLatin1String("/#/"));
+        const qsizetype comment = commentStart(text);
         if (comment >= 0) {
             text = trimLow(text.first(comment));
             if (text.isEmpty())
