@@ -99,27 +99,36 @@ class Lines {
 public:
     void add(int tabs, QStringView text)
     {
-        m_bytes.append(tabs, '\t');
         // Nearly every line is ASCII: copied straight in, without a UTF-8
         // conversion of its own.
         const qsizetype at = m_bytes.size();
-        m_bytes.resize(at + text.size());
-        char* out = m_bytes.data() + at;
+        m_bytes.resize(at + tabs + text.size() + 2);
+        char* out = std::fill_n(m_bytes.data() + at, tabs, '\t');
         for (const QChar c : text) {
             if (c.unicode() >= 0x80) {
-                m_bytes.truncate(at);
+                m_bytes.truncate(at + tabs);
                 m_bytes.append(text.toUtf8());
-                break;
+                m_bytes.append("\r\n", 2);
+                return;
             }
             *out++ = static_cast<char>(c.unicode());
         }
-        m_bytes.append("\r\n", 2);
+        out[0] = '\r';
+        out[1] = '\n';
     }
-    template<typename A, typename B> void add(int tabs, const QStringBuilder<A, B>& text) { add(tabs, QString(text)); }
+    // A concatenation is put together in a buffer that is used again for
+    // every line.
+    template<typename A, typename B> void add(int tabs, const QStringBuilder<A, B>& text)
+    {
+        m_line.resize(0);
+        m_line += text;
+        add(tabs, m_line);
+    }
     QByteArray bytes() const { return m_bytes; }
 
 private:
     QByteArray m_bytes;
+    QString m_line;
 };
 
 QString num(qint64 v)
@@ -186,10 +195,10 @@ template<typename T> void addTexts(Lines& out, const QList<T>& items, const QStr
 {
     for (qsizetype j = 0; j < items.size(); ++j) {
         const QString id = QString::number(j);
-        out.add(3, QStringLiteral("<Text id=\"TN_") + prefix + QLatin1Char('_') + id + QStringLiteral("\" value=") +
-                       quoted(ioddEscape(items[j].name)) + QStringLiteral("/>"));
-        out.add(3, QStringLiteral("<Text id=\"TD_") + prefix + QLatin1Char('_') + id + QStringLiteral("\" value=") +
-                       quoted(ioddEscape(items[j].description)) + QStringLiteral("/>"));
+        out.add(3, QStringLiteral("<Text id=\"TN_") + prefix + QLatin1Char('_') + id + QStringLiteral("\" value=\"") +
+                       ioddEscape(items[j].name) + QStringLiteral("\"/>"));
+        out.add(3, QStringLiteral("<Text id=\"TD_") + prefix + QLatin1Char('_') + id + QStringLiteral("\" value=\"") +
+                       ioddEscape(items[j].description) + QStringLiteral("\"/>"));
     }
 }
 
@@ -286,6 +295,12 @@ QString ioddGradientText(float value)
 
 QString ioddEscape(const QString& text)
 {
+    // Most texts have nothing to escape.
+    if (!text.isNull() && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c.unicode() < 0x20 || c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+                   c == QLatin1Char('"') || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
+        }))
+        return text;
     QString s;
     s.reserve(text.size());
     for (const QChar c : text) {
