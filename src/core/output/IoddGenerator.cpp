@@ -583,6 +583,29 @@ QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& 
     return o.bytes();
 }
 
+namespace {
+
+// The document with its stamp, composed once: with a mark where the crc
+// goes (a control character, which no escaped text can hold), the document
+// without the mark is the one the CRC is taken of. Should the mark not be
+// found exactly once, the document is composed a second time.
+QByteArray stampedIodd(const IoddProject& project, const QDate& date, quint32& crc)
+{
+    const char kMark = '\x01';
+    QByteArray document = composeIodd(project, date, QString(QLatin1Char(kMark)));
+    const qsizetype at = document.indexOf(kMark);
+    if (at < 0 || document.indexOf(kMark, at + 1) >= 0) {
+        crc = ioddCrc(composeIodd(project, date, QString()));
+        return composeIodd(project, date, QString::number(crc));
+    }
+    document.remove(at, 1);
+    crc = ioddCrc(document);
+    document.insert(at, QByteArray::number(crc));
+    return document;
+}
+
+}  // namespace
+
 IoddResult generateIoddFiles(const QString& projectDir, const QString& ioddDir, const QString& archiveDir,
                              const QDate& date)
 {
@@ -609,8 +632,7 @@ IoddResult generateIoddFiles(const QString& projectDir, const QString& ioddDir, 
 
     // The stamp holds the CRC of the document as it reads with an empty crc;
     // only the stamped document is written.
-    result.crc = ioddCrc(composeIodd(project, date, QString()));
-    const QByteArray document = composeIodd(project, date, QString::number(result.crc));
+    const QByteArray document = stampedIodd(project, date, result.crc);
     Files::writeAtomic(result.ioddFile, document);
 
     ZipWriter zip(result.archiveFile);
