@@ -12,6 +12,11 @@ namespace {
 struct PdEntries {
     int name, length, gradient, offset, unitCode;
 };
+// Window column of an attribute (column 0 holds the row numbers).
+constexpr int col(int attr)
+{
+    return attr + 1;
+}
 constexpr PdEntries kInputEntries {1786, 1787, 1788, 1789, 1809};
 constexpr PdEntries kOutputEntries {1790, 1791, 1792, 1793, 1810};
 constexpr int kRowPrefix = 1785;  // "Error row "
@@ -59,11 +64,12 @@ public:
     }
 
     bool done() const { return m_firstOnly && !m_failures.isEmpty(); }
-    QStringList failures() const { return m_failures; }
+    QList<IOLinkSlaveFailure> failures() const { return m_failures; }
 
     // Returns the bit total of the enabled items checked.
-    qint64 processData(const QList<QStringList>& rows, const PdEntries& e)
+    qint64 processData(const QList<QStringList>& rows, const PdEntries& e, IOLinkTable table)
     {
+        m_table = table;
         qint64 bits = 0;
         for (qsizetype i = 0; i < rows.size() && !done(); ++i) {
             const QStringList& r = rows[i];
@@ -79,15 +85,15 @@ public:
             if (lengthOk)
                 bits += strToIntDef(r[PdLength], 0);
             if (blank(r[PdName]))
-                fail(row, e.name);
+                fail(row, PdName, e.name);
             else if (!lengthOk)
-                fail(row, e.length);
+                fail(row, PdLength, e.length);
             else if (!isFloat(r[PdGradient], m_limits.decimalSeparator))
-                fail(row, e.gradient);
+                fail(row, PdGradient, e.gradient);
             else if (!isInt32(r[PdOffset]))
-                fail(row, e.offset);
+                fail(row, PdOffset, e.offset);
             else if (!inRange(r[PdUnitCode], 1000, 65535))
-                fail(row, e.unitCode);
+                fail(row, PdUnitCode, e.unitCode);
         }
         return bits;
     }
@@ -95,6 +101,7 @@ public:
     void variables(const QList<QStringList>& rows, int inBytes, int outBytes)
     {
         const QChar sep = m_limits.decimalSeparator;
+        m_table = IOLinkTable::Variables;
         for (qsizetype i = 0; i < rows.size() && !done(); ++i) {
             const QStringList& r = rows[i];
             if (blank(r[VarIndex]))
@@ -103,39 +110,43 @@ public:
                 continue;
             const int row = static_cast<int>(i) + 1;
             if (!inRange(r[VarIndex], 60, 65535))
-                fail(row, 1794);
+                fail(row, VarIndex, 1794);
             else if (blank(r[VarName]))
-                fail(row, 1795);
+                fail(row, VarName, 1795);
             else if (blank(r[VarAccess]))
-                fail(row, 1796);
+                fail(row, VarAccess, 1796);
             else if (!inRange(r[VarLength], 1, 256))
-                fail(row, 1797);
+                fail(row, VarLength, 1797);
             else if (!isFloat(r[VarGradient], sep))
-                fail(row, 1798);
+                fail(row, VarGradient, 1798);
             else if (!isInt32(r[VarOffset]))
-                fail(row, 1799);
+                fail(row, VarOffset, 1799);
             else if (!inRange(r[VarUnitCode], 1000, 65535))
-                fail(row, 1811);
+                fail(row, VarUnitCode, 1811);
             else if (!isInt32(r[VarDefaultValue]))
-                fail(row, 1800);
+                fail(row, VarDefaultValue, 1800);
             else if (!inRange(r[VarPositionRead], inBytes, m_limits.maxByteRead - 1))
-                m_failures << formatNumbers(m_strings.text(1801), {row, inBytes, m_limits.maxByteRead - 1});
+                add(row, VarPositionRead,
+                    formatNumbers(m_strings.text(1801), {row, inBytes, m_limits.maxByteRead - 1}));
             else if (blank(r[VarStartBitRead]))
-                fail(row, 1802);
+                fail(row, VarStartBitRead, 1802);
             else if (!inRange(r[VarPositionWrite], outBytes, m_limits.maxByteWrite - 1))
-                m_failures << formatNumbers(m_strings.text(1803), {row, outBytes, m_limits.maxByteWrite - 1});
+                add(row, VarPositionWrite,
+                    formatNumbers(m_strings.text(1803), {row, outBytes, m_limits.maxByteWrite - 1}));
             else if (blank(r[VarStartBitWrite]))
-                fail(row, 1804);
+                fail(row, VarStartBitWrite, 1804);
         }
     }
 
 private:
-    void fail(int row, int entry) { m_failures << rowMessage(m_strings, row, entry); }
+    void fail(int row, int attr, int entry) { add(row, attr, rowMessage(m_strings, row, entry)); }
+    void add(int row, int attr, const QString& message) { m_failures.append({m_table, row, col(attr), message}); }
 
     IOLinkSlaveCheckLimits m_limits;
     const StringTable& m_strings;
     bool m_firstOnly;
-    QStringList m_failures;
+    IOLinkTable m_table = IOLinkTable::ProcessDataInput;
+    QList<IOLinkSlaveFailure> m_failures;
 };
 
 // Whole bytes of a bit total, clamped so that absurd totals still compare.
@@ -162,15 +173,24 @@ QString formatNumbers(const QString& format, std::initializer_list<qint64> numbe
     return out;
 }
 
-QStringList ioLinkSlaveFailures(const IOLinkSlaveTables& tables, const IOLinkSlaveCheckLimits& limits,
-                                const StringTable& strings, bool firstOnly)
+QList<IOLinkSlaveFailure> ioLinkSlaveCheck(const IOLinkSlaveTables& tables, const IOLinkSlaveCheckLimits& limits,
+                                           const StringTable& strings, bool firstOnly)
 {
     Checker c(limits, strings, firstOnly);
-    const qint64 inBits = c.processData(tables.input, kInputEntries);
-    const qint64 outBits = c.done() ? 0 : c.processData(tables.output, kOutputEntries);
+    const qint64 inBits = c.processData(tables.input, kInputEntries, IOLinkTable::ProcessDataInput);
+    const qint64 outBits = c.done() ? 0 : c.processData(tables.output, kOutputEntries, IOLinkTable::ProcessDataOutput);
     if (!c.done())
         c.variables(tables.variables, bytesOf(inBits), bytesOf(outBits));
     return c.failures();
+}
+
+QStringList ioLinkSlaveFailures(const IOLinkSlaveTables& tables, const IOLinkSlaveCheckLimits& limits,
+                                const StringTable& strings, bool firstOnly)
+{
+    QStringList messages;
+    for (const IOLinkSlaveFailure& f : ioLinkSlaveCheck(tables, limits, strings, firstOnly))
+        messages << f.message;
+    return messages;
 }
 
 QStringList checkIOLinkSlaveFile(const QString& path, const StringTable& strings)

@@ -15,10 +15,21 @@ struct IOLinkSlaveCheckLimits {
     QChar decimalSeparator = QLatin1Char(',');
 };
 
+// One failing row: where the window marks it, and the message.
+struct IOLinkSlaveFailure {
+    IOLinkTable table = IOLinkTable::Variables;
+    int row = 0;     // 1-based data row
+    int column = 0;  // the window's column of the failing cell (1..15 or 1..10)
+    QString message;
+};
+
 // Checks the enabled rows in the window's order: input items, output items,
 // variables; each table up to the first row with an empty key cell. Gives
 // one message per failing row (that row's first failing check); with
 // `firstOnly` it stops at the first message, as the window does.
+QList<IOLinkSlaveFailure> ioLinkSlaveCheck(const IOLinkSlaveTables& tables, const IOLinkSlaveCheckLimits& limits,
+                                           const StringTable& strings, bool firstOnly = false);
+// The messages of ioLinkSlaveCheck alone.
 QStringList ioLinkSlaveFailures(const IOLinkSlaveTables& tables, const IOLinkSlaveCheckLimits& limits,
                                 const StringTable& strings, bool firstOnly = false);
 

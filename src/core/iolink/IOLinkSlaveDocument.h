@@ -20,6 +20,9 @@ inline constexpr const char* kProcessDataAttrs[] = {"Enable",   "Name",     "Len
                                                     "UnitCode", "Position", "StartBit", "Description", "Mnemonic"};
 inline constexpr int kProcessDataAttrCount = 10;
 
+// The three tables of the document.
+enum class IOLinkTable { Variables, ProcessDataInput, ProcessDataOutput };
+
 // Column (0-based in the attribute lists above) of each attribute.
 enum VariableAttr {
     VarEnable,

@@ -22,7 +22,7 @@ enum class Severity {
     Warning,    // shown, never blocks
 };
 
-enum class Table { Variables, ProcessDataInput, ProcessDataOutput };
+using Table = IOLinkTable;
 
 struct Finding {
     Severity severity = Severity::Error;

@@ -118,6 +118,15 @@ TEST(IOLinkSlaveChecks, ChecksRunInTheWindowsOrder)
     EXPECT_EQ(ioLinkSlaveFailures(t, {}, dir.ctx().strings, true),
               QStringList(QStringLiteral("Error row 1!! [Process Data Input] Name Cannot be Empty")));
     for (const Fix& f : fixes) {
+        // The failure lies in the cell this fix mends: where the window marks it.
+        const QList<IOLinkSlaveFailure> before = ioLinkSlaveCheck(t, {}, dir.ctx().strings, true);
+        ASSERT_EQ(before.size(), 1);
+        const IOLinkTable table = f.row == &t.input[0]    ? IOLinkTable::ProcessDataInput
+                                  : f.row == &t.output[0] ? IOLinkTable::ProcessDataOutput
+                                                          : IOLinkTable::Variables;
+        EXPECT_EQ(before[0].table, table) << f.value;
+        EXPECT_EQ(before[0].row, 1);
+        EXPECT_EQ(before[0].column, f.cell + 1) << f.value;
         (*f.row)[f.cell] = QString::fromUtf8(f.value);
         const QStringList next = *f.next ? QStringList(QString::fromUtf8(f.next)) : QStringList();
         EXPECT_EQ(ioLinkSlaveFailures(t, {}, dir.ctx().strings, true), next) << "after " << f.value;
