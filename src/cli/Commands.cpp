@@ -64,7 +64,9 @@ int usage()
                 "       kelvan-cli compile PROJECT_DIR\n"
                 "       kelvan-cli inspect FILE\n"
                 "       kelvan-cli job PROJECT_DIR --ip TEXT --option 0|1|2 --read-back 0|1\n"
-                "       kelvan-cli iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]\n";
+                "       kelvan-cli iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]\n"
+                "       kelvan-cli export PROJECT_DIR TABLE FILE.csv\n"
+                "       kelvan-cli import PROJECT_DIR TABLE FILE.csv [--append]\n";
     cliErr().flush();
     return 2;
 }
@@ -92,11 +94,19 @@ constexpr CommandHelp kCommands[] = {
     {"iodd", "iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]",
      "Writes the IODD file into the IODD folder beside the program and its archive\n"
      "into OUT_DIR, as the IODD step does; --date fixes the date."},
+    {"export", "export PROJECT_DIR TABLE FILE.csv",
+     "Writes one table of IOLink_Slave.xml (TABLE: variables, input or output) as a\n"
+     "CSV file: the attribute names, then the rows the document holds."},
+    {"import", "import PROJECT_DIR TABLE FILE.csv [--append]",
+     "Reads a CSV file into one table of IOLink_Slave.xml (TABLE: variables, input\n"
+     "or output), replacing its rows or, with --append, after its last filled row;\n"
+     "prints every problem with its line and saves only when there is no error."},
 };
 
 const char* const kExitStatus = "exit status:\n"
                                 "  0  done (check: nothing found, or warnings only)\n"
-                                "  1  the command failed, or check found a failing check or an error\n"
+                                "  1  the command failed, check found a failing check or an error, or import\n"
+                                "     found an error (nothing saved)\n"
                                 "  2  a wrong call (the usage is printed on stderr), or a document that\n"
                                 "     cannot be read\n";
 
@@ -189,5 +199,9 @@ int runCli(const QStringList& args, AppContext& ctx)
         return cmdJob(rest, ctx);
     if (cmd == QLatin1String("iodd"))
         return cmdIodd(rest, ctx);
+    if (cmd == QLatin1String("export"))
+        return cmdExport(rest);
+    if (cmd == QLatin1String("import"))
+        return cmdImport(rest, ctx);
     return usage();
 }

@@ -20,12 +20,14 @@ void redirectCli(QString* out, QString* err);
 
 // Each command: arguments after the command name; each returns the exit
 // status and prints its own usage line on a wrong call.
-int cmdStrings(const QStringList& args, AppContext& ctx);      // Commands.cpp
-int cmdCheck(const QStringList& args, const AppContext& ctx);  // CmdCheck.cpp
-int cmdCompile(const QStringList& args, AppContext& ctx);      // CmdBanks.cpp
-int cmdInspect(const QStringList& args);                       // CmdBanks.cpp
-int cmdJob(const QStringList& args, AppContext& ctx);          // CmdBanks.cpp
-int cmdIodd(const QStringList& args, const AppContext& ctx);   // CmdIodd.cpp
+int cmdStrings(const QStringList& args, AppContext& ctx);       // Commands.cpp
+int cmdCheck(const QStringList& args, const AppContext& ctx);   // CmdCheck.cpp
+int cmdCompile(const QStringList& args, AppContext& ctx);       // CmdBanks.cpp
+int cmdInspect(const QStringList& args);                        // CmdBanks.cpp
+int cmdJob(const QStringList& args, AppContext& ctx);           // CmdBanks.cpp
+int cmdIodd(const QStringList& args, const AppContext& ctx);    // CmdIodd.cpp
+int cmdExport(const QStringList& args);                         // CmdTables.cpp
+int cmdImport(const QStringList& args, const AppContext& ctx);  // CmdTables.cpp
 
 // Prints the usage of every command on stderr; returns 2.
 int usage();

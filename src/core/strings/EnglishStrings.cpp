@@ -338,6 +338,19 @@ constexpr EnglishEntry kEnglish[] = {
     {1871, "its write bits run to byte %d, past the last byte %d of the write area"},
     {1872, "Position %s, Start Bit %s differ from the packed place: Position %d, Start Bit %d"},
 
+    // Import of a table from a CSV file
+    {1900, "line %d: "},
+    {1901, "the file is not UTF-8 text"},
+    {1902, "a quote inside a field that does not begin with a quote"},
+    {1903, "text after the closing quote of a field"},
+    {1904, "the quoted field that begins on this line has no closing quote"},
+    {1905, "the file holds no header line"},
+    {1906, "the column \"%s\" is not a column of this table and is ignored"},
+    {1907, "the column \"%s\" appears twice in the header"},
+    {1908, "the header has no %s column"},
+    {1909, "the row has %d fields, more than the %d columns of the header"},
+    {1910, "the table holds at most %d rows: this row and those after it do not fit"},
+
     // Delete-row question of the table editors
     {1988, "Are you sure to delete the Row number "},
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Comma-separated text as spreadsheets write it. Our own small reader and
+// writer: Debian's only C CSV library is unmaintained since 2015 and
+// callback-based, and we need the line of each record for the messages.
+
+// One record of the file and the 1-based physical line it starts on.
+struct CsvRecord {
+    int line = 0;
+    QStringList fields;
+};
+
+// Why a file could not be read.
+enum class CsvFault {
+    None,
+    NotUtf8,            // a byte sequence that is not UTF-8
+    QuoteInPlainField,  // '"' inside a field that does not start with one
+    TextAfterQuote,     // anything but a separator or a line end after the closing quote
+    UnterminatedQuote,  // the file ends inside a quoted field
+};
+
+struct CsvData {
+    QChar separator = QLatin1Char(',');
+    QList<CsvRecord> records;
+    CsvFault fault = CsvFault::None;
+    int faultLine = 0;  // where the fault lies (the opening line for an unterminated field)
+};
+
+// Reads UTF-8 text, with or without a byte-order mark. The separator is the
+// first ',' or ';' outside quotes on the first line (',' when there is
+// none). Line ends are CRLF, LF or a lone CR; an empty line is a record of
+// one empty field; a last line needs no line end. Fields keep their text as
+// typed (no trimming); quoted fields may hold separators, doubled quotes and
+// line breaks. On a fault the records read before it are kept.
+CsvData readCsv(const QByteArray& bytes);
+
+// UTF-8 without a byte-order mark, ',' between fields, LF after every
+// record (LF: what our own files use, and every spreadsheet reads it). A
+// field is quoted only when it holds ',', '"', CR or LF.
+QByteArray writeCsv(const QList<QStringList>& records);
