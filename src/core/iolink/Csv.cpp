@@ -46,7 +46,8 @@ QChar detectSeparator(const QString& text)
 bool validUtf8(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    // The decoder works only when its result is turned into a string.
+    const QString text = decoder.decode(bytes);
     return !decoder.hasError();
 }
 
