@@ -150,8 +150,9 @@ void OptionsDialog::buildUi()
         new ImageButton(band, "Btn_OK", Look::Picture::Ok, QRect(kClientWidth - 16 - 110 - 8 - 110, 6, 110, 28));
     m_cancelButton =
         new ImageButton(band, "Btn_Cancel", Look::Picture::Cancel, QRect(kClientWidth - 16 - 110, 6, 110, 28));
-    m_okButton->setAutoDefault(false);
-    m_cancelButton->setAutoDefault(false);
+    m_okButton->setAutoDefault(true);
+    m_cancelButton->setAutoDefault(true);
+    m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &OptionsDialog::applyAndClose);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -75,8 +75,9 @@ private:
     // True when the fields pass the checks; otherwise the first failure is shown.
     bool validate();
 
-    // "." in a DNS byte field: moves to the next one; true when consumed.
-    bool moveToNextDnsFieldOnDot(QLineEdit* field, const QString& text);
+    // The network warnings, if any, and the user's answer to "Save anyway?";
+    // true when there is nothing to ask or the answer is Yes.
+    bool confirmNetworkWarnings();
 
     // Builders of the controls.
     QLineEdit* addField(QWidget* parent, const char* name, int left, int top, int width);
