@@ -107,9 +107,11 @@ void CommunicationDialog::buildControls()
     m_wifiDhcpCheck = addCheckBox(eth, "CB_EthConn_En_DHCP_WiFi", kLabelLeft, 68, kWideCheckWidth);
     m_dnsCheck = addCheckBox(eth, "CB_EthConn_Enable_DNS", kLabelLeft, 68, kWideCheckWidth);
     m_primaryDnsLabel = Look::addLabel(eth, "L_EthConn_Primary_DNS", kLabelLeft, 96);
-    addAddressFields(eth, "E_EthConn_Pri_DNS_IP", 93, m_primaryDnsFields, m_primaryDnsDots);
+    AddressFields* primaryDns = addAddressFields(eth, "E_EthConn_Pri_DNS_IP", 93, m_primaryDnsFields, m_primaryDnsDots);
     m_secondaryDnsLabel = Look::addLabel(eth, "L_EthConn_Secondary_DNS", kLabelLeft, 124);
     addAddressFields(eth, "E_EthConn_Sec_DNS_IP", 121, m_secondaryDnsFields, m_secondaryDnsDots);
+    // The two DNS addresses are typed as one run, as they always were.
+    primaryDns->continueAt(m_secondaryDnsFields[0]);
 
     // Section 2: IO-Link slave port.
     m_ioLinkSection = m_sectionGroup->addSection("CP_IOLink_Slave");
@@ -183,8 +185,8 @@ QLineEdit* CommunicationDialog::addField(QWidget* parent, const char* name, int 
     return e;
 }
 
-void CommunicationDialog::addAddressFields(QWidget* parent, const char* prefix, int top, QLineEdit* (&fields)[4],
-                                           QLabel* (&dots)[3])
+AddressFields* CommunicationDialog::addAddressFields(QWidget* parent, const char* prefix, int top,
+                                                    QLineEdit* (&fields)[4], QLabel* (&dots)[3])
 {
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = QByteArray(prefix) + QByteArray::number(i + 1);
@@ -196,7 +198,7 @@ void CommunicationDialog::addAddressFields(QWidget* parent, const char* prefix, 
         dots[i]->setText(kDot);
         dots[i]->adjustSize();
     }
-    new AddressFields({fields[0], fields[1], fields[2], fields[3]}, this);
+    return new AddressFields({fields[0], fields[1], fields[2], fields[3]}, this);
 }
 
 QCheckBox* CommunicationDialog::addCheckBox(QWidget* parent, const char* name, int left, int top, int width)

@@ -12,6 +12,7 @@ class QLineEdit;
 class CollapsibleGroup;
 class CollapsibleSection;
 class AppContext;
+class AddressFields;
 class ImageButton;
 
 // Communication settings window: the project's ParGen.xml in three
@@ -82,7 +83,8 @@ private:
     // Builders of the controls.
     QLineEdit* addField(QWidget* parent, const char* name, int left, int top, int width);
     // Four byte fields named <prefix>1 to 4 with the "." labels between them.
-    void addAddressFields(QWidget* parent, const char* prefix, int top, QLineEdit* (&fields)[4], QLabel* (&dots)[3]);
+    AddressFields* addAddressFields(QWidget* parent, const char* prefix, int top, QLineEdit* (&fields)[4],
+                                    QLabel* (&dots)[3]);
     QCheckBox* addCheckBox(QWidget* parent, const char* name, int left, int top, int width);
 
     AppContext& m_ctx;

@@ -97,8 +97,12 @@ bool AddressFields::eventFilter(QObject* watched, QEvent* e)
     }
     const QString typed = key->text();
     if (typed == QLatin1String(".")) {
-        if (i < 3)
+        if (i < 3) {
             enter(i + 1, true);
+        } else if (m_next && reachable(m_next)) {
+            m_next->setFocus(Qt::TabFocusReason);
+            m_next->selectAll();
+        }
         return true;
     }
     if (typed.size() > 1 && typed.contains(QLatin1Char('.'))) {

@@ -17,6 +17,9 @@ class AddressFields : public QObject {
 public:
     AddressFields(const std::array<QLineEdit*, 4>& fields, QObject* parent);
 
+    // A "." in the fourth byte moves on to this field (the next address).
+    void continueAt(QLineEdit* next) { m_next = next; }
+
     // The bytes as one text with dots between them.
     QString text() const;
     // Fills the bytes from `first` on from a dotted text; false, with nothing
@@ -33,4 +36,5 @@ private:
     void enter(int index, bool selectAll);
 
     std::array<QLineEdit*, 4> m_fields;
+    QLineEdit* m_next = nullptr;
 };
