@@ -168,7 +168,7 @@ TEST(CaptionFitTest, EveryCaptionFitsInEachShippedLanguage)
 {
     ScopedScriptedDialogs scripted;
     QStringList all;
-    for (const QString language : {QStringLiteral("English"), QStringLiteral("Italian"), QStringLiteral("German")}) {
+    for (const QString& language : {QStringLiteral("English"), QStringLiteral("Italian"), QStringLiteral("German")}) {
         TempExeDir dir;
         shipLanguages(dir);
         AppContext& ctx = dir.ctx();

@@ -185,8 +185,11 @@ TEST_F(CommunicationDialogTest, StoredValuesShownAndWrittenBackAsTheyAre)
     EXPECT_EQ(edit("E_EthConn_Pri_DNS_IP1")->text(), QStringLiteral("300"));
     EXPECT_EQ(baud()->currentText(), QStringLiteral("COM2"));
     EXPECT_EQ(edit("E_EtherNetIP_IP3")->text(), QStringLiteral("010"));
+    // The name with blanks is no host name: only that warning, answered Yes.
+    m_dialogs->answers << true;
     click("Btn_OK");
-    ASSERT_TRUE(m_dialogs->shown.isEmpty()) << m_dialogs->lastText().toStdString();
+    ASSERT_EQ(m_dialogs->shown.size(), 1) << m_dialogs->lastText().toStdString();
+    EXPECT_EQ(m_dialogs->shown[0].kind, QStringLiteral("question"));
 
     // DNS and gateway are off: their odd bytes pass and are kept; the hidden
     // Wi-Fi flag is carried through.
@@ -287,7 +290,7 @@ TEST_F(CommunicationDialogTest, RangesAndConditionsThroughTheFields)
         {"E_EtherNetIP_GAT3", EtherNetIP_GAT3, "abc", nullptr, nullptr},
         {"E_EtherNetIP_GAT3", EtherNetIP_GAT3, "256", "CB_EtherNetIP_GAT", kChecks[18].message},
         {"E_EtherNetIP_IP1", EtherNetIP_IP1, "256", "CB_EthConn_En_DHCP_Cable", kChecks[8].message},
-        {"E_EtherNetIP_IP2", EtherNetIP_IP2, "1.2", nullptr, kChecks[9].message},
+        {"E_EtherNetIP_IP2", EtherNetIP_IP2, "1a", nullptr, kChecks[9].message},
         {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "496", nullptr, nullptr},
         {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "0", nullptr, nullptr},
         {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "497", nullptr, kChecks[20].message},
@@ -296,7 +299,7 @@ TEST_F(CommunicationDialogTest, RangesAndConditionsThroughTheFields)
         {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "many", nullptr, kChecks[20].message},
         {"E_EtherNetIP_NByte_Out", EtherNetIP_NB_Output, "497", nullptr, kChecks[21].message},
         {"E_EthConn_Device_Name", Eth_Conn_Device_Name, "", nullptr, nullptr},
-        {"E_EthConn_Device_Name", Eth_Conn_Device_Name, "a b  c", nullptr, nullptr},
+        {"E_EthConn_Device_Name", Eth_Conn_Device_Name, "a-b--c", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = '" + c.text + "'");
@@ -372,6 +375,7 @@ TEST_F(CommunicationDialogTest, DotMovesThroughTheDnsFieldsAndStopsAtTheLast)
     EXPECT_EQ(m_window.focusWidget(), edit(kDnsFields[7]));
 
     // The other addresses take it the same way; "." is never a byte's text.
+    edit("E_EtherNetIP_IP1")->clear();
     edit("E_EtherNetIP_IP1")->setFocus();
     typeIntoFocus(QStringLiteral("10.1"));
     EXPECT_EQ(edit("E_EtherNetIP_IP1")->text(), QStringLiteral("10"));
@@ -604,7 +608,7 @@ TEST_F(CommunicationDialogTest, FailedSaveKeepsTheWindowOpenAndTheOldFile)
     writeParGen(parGenFile(), ParGenDocument::defaults());
     const QByteArray before = fileBytes();
     show();
-    type("E_EthConn_Device_Name", QStringLiteral("new name"));
+    type("E_EthConn_Device_Name", QStringLiteral("new-name"));
     {
         FileSizeLimit limit;
         click("Btn_OK");
@@ -614,7 +618,7 @@ TEST_F(CommunicationDialogTest, FailedSaveKeepsTheWindowOpenAndTheOldFile)
     EXPECT_TRUE(m_dialogs->shown[0].text.startsWith(parGenFile() + QStringLiteral(": ")))
         << m_dialogs->lastText().toStdString();
     EXPECT_TRUE(m_window.isVisible());
-    EXPECT_EQ(edit("E_EthConn_Device_Name")->text(), QStringLiteral("new name"));
+    EXPECT_EQ(edit("E_EthConn_Device_Name")->text(), QStringLiteral("new-name"));
     EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(QDir(m_project).entryList(QDir::Files), QStringList {QStringLiteral("ParGen.xml")});
 
@@ -627,7 +631,7 @@ TEST_F(CommunicationDialogTest, FailedSaveKeepsTheWindowOpenAndTheOldFile)
     click("Btn_OK");
     EXPECT_EQ(m_dialogs->shown.size(), 2);
     EXPECT_FALSE(m_window.isVisible());
-    EXPECT_EQ(readParGen(parGenFile())[Eth_Conn_Device_Name], QStringLiteral("new name"));
+    EXPECT_EQ(readParGen(parGenFile())[Eth_Conn_Device_Name], QStringLiteral("new-name"));
 }
 
 TEST_F(CommunicationDialogTest, MalformedFileIsReportedAndTheWindowNotShown)
