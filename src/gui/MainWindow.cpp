@@ -214,8 +214,8 @@ void MainWindow::showProjectLabels()
     m_projectName->adjustSize();
     // The title names the open project too, for the task bar.
     if (m_ctx.project.isOpen())
-        setWindowTitle(ProjectRules::formatMessage(m_ctx.text(2014), {m_ctx.text(2013).trimmed(), m_ctx.project.name},
-                                                   {}));
+        setWindowTitle(
+            ProjectRules::formatMessage(m_ctx.text(2014), {m_ctx.text(2013).trimmed(), m_ctx.project.name}, {}));
     else
         setWindowTitle(m_ctx.text(2013));
 }

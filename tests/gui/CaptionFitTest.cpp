@@ -48,13 +48,13 @@ QString plain(const QString& text)
 
 bool inputControl(const QWidget* w)
 {
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractButton*>(w) ||
-           w->inherits("QComboBox") || w->inherits("QAbstractItemView");
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractButton*>(w) || w->inherits("QComboBox") ||
+           w->inherits("QAbstractItemView");
 }
 
 class CaptionFit {
 public:
-    explicit CaptionFit(const QString& language) : m_language(language) {}
+    explicit CaptionFit(const QString& language) : m_language(language) { }
 
     void measure(QWidget* window)
     {
@@ -81,7 +81,8 @@ public:
             } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
                 if (c->text().isEmpty())
                     continue;
-                const int need = fm.horizontalAdvance(plain(c->text())) + st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, c) +
+                const int need = fm.horizontalAdvance(plain(c->text())) +
+                                 st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, c) +
                                  st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, c) + 2;
                 add(name, c, c->text(), need, qMin(c->width(), edge));
             } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -92,8 +93,8 @@ public:
                                         ? 2 * (6 + 1)
                                         : 2 * (st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
                                                st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
-                const int need = fm.horizontalAdvance(plain(b->text())) + padding +
-                                 (picture ? b->iconSize().width() + 4 : 0);
+                const int need =
+                    fm.horizontalAdvance(plain(b->text())) + padding + (picture ? b->iconSize().width() + 4 : 0);
                 add(name, b, b->text(), need, qMin(b->width(), edge));
             } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
                 if (!g->title().isEmpty())

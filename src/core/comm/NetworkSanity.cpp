@@ -106,7 +106,8 @@ QStringList warnings(const ParGenDocument& doc, const StringTable& strings)
         if (gateway && ip && *gateway == *ip)
             out << format(strings, kGatewayIsDevice, {addressText(*gateway)});
         else if (gateway && ip && mask && (*gateway & *mask) != (*ip & *mask))
-            out << format(strings, kGatewayOutsideSubnet, {addressText(*gateway), addressText(*ip), addressText(*mask)});
+            out << format(strings, kGatewayOutsideSubnet,
+                          {addressText(*gateway), addressText(*ip), addressText(*mask)});
     }
     return out;
 }

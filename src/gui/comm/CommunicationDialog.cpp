@@ -186,7 +186,7 @@ QLineEdit* CommunicationDialog::addField(QWidget* parent, const char* name, int 
 }
 
 AddressFields* CommunicationDialog::addAddressFields(QWidget* parent, const char* prefix, int top,
-                                                    QLineEdit* (&fields)[4], QLabel* (&dots)[3])
+                                                     QLineEdit* (&fields)[4], QLabel* (&dots)[3])
 {
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = QByteArray(prefix) + QByteArray::number(i + 1);

@@ -1,9 +1,9 @@
 #include "gui/comm/CommunicationDialog.h"
+#include "../AddressFieldCases.h"
 #include "core/comm/ParGenDocument.h"
 #include "platform/ui/CollapsibleSection.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
-#include "../AddressFieldCases.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -431,8 +431,9 @@ TEST_F(CommunicationDialogTest, NetworkWarningsAskBeforeSaving)
             click("Btn_OK");
             ASSERT_EQ(m_dialogs->shown.size(), 1);
             EXPECT_EQ(m_dialogs->shown[0].kind, QStringLiteral("question"));
-            EXPECT_EQ(m_dialogs->shown[0].text, QStringLiteral("The network settings may leave the device unreachable:\n") +
-                                                    QString::fromUtf8(c.warning) + QStringLiteral("\n\nSave anyway?"));
+            EXPECT_EQ(m_dialogs->shown[0].text,
+                      QStringLiteral("The network settings may leave the device unreachable:\n") +
+                          QString::fromUtf8(c.warning) + QStringLiteral("\n\nSave anyway?"));
             EXPECT_EQ(m_window.isVisible(), !yes);
             EXPECT_EQ(fileExists(), yes);
             if (yes) {

@@ -3,10 +3,10 @@
 // the job file and the start of the updater, the waits beside the event
 // loop, and every message it shows.
 #include "gui/output/DeviceUpdateDialog.h"
+#include "../AddressFieldCases.h"
 #include "core/output/UpdateJob.h"
 #include "gui/output/OutputActions.h"
 #include "platform/net/EchoClient.h"
-#include "../AddressFieldCases.h"
 #include "support/EchoChildProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
