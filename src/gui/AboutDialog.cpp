@@ -1,5 +1,6 @@
 #include "gui/AboutDialog.h"
 
+#include "core/AppContext.h"
 #include "core/Product.h"
 #include "platform/os/StartProgram.h"
 #include "platform/ui/WindowLook.h"
@@ -23,12 +24,11 @@ QLabel* addText(QWidget* parent, const char* name, int x, int y, const QString& 
 
 }  // namespace
 
-AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
+AboutDialog::AboutDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FAbout"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Look::apply(this);
-    setWindowTitle(QStringLiteral("About"));
     // The size it shows with, so that it opens centred.
     setFixedSize(425, 148);
 
@@ -40,36 +40,63 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     image->setCursor(Qt::PointingHandCursor);
     image->onClick = [this] { openHomePage(); };
 
-    QLabel* title = addText(this, "Label1", 128, 24, QStringLiteral("Software Kelvan "));
-    QFont f = title->font();
+    m_titleLabel = addText(this, "Label1", 128, 24, QString());
+    QFont f = m_titleLabel->font();
     f.setBold(true);
     f.setPixelSize(13);
-    title->setFont(f);
-    title->adjustSize();
+    m_titleLabel->setFont(f);
     m_descriptionLabel = addText(this, "Label2", 128, 39, QString());
-    addText(this, "Label6", 128, 62, QStringLiteral("Software Code : "));
+    m_codeCaption = addText(this, "Label6", 128, 62, QString());
     m_codeLabel = addText(this, "Label9", 240, 62, QString());
-    addText(this, "Label3", 128, 77, QStringLiteral("Version :"));
+    m_versionCaption = addText(this, "Label3", 128, 77, QString());
     m_versionLabel = addText(this, "Label10", 240, 77, QString());
-    addText(this, "Label8", 128, 93, QStringLiteral("Document Code :"));
+    m_documentCodeCaption = addText(this, "Label8", 128, 93, QString());
     m_documentCodeLabel = addText(this, "Label12", 240, 93, QString());
 
-    auto* link = new ClickLabel(Product::MakerWebAddress, this);
-    link->setObjectName(QStringLiteral("Label4"));
-    link->move(316, 131);
-    QPalette pal = link->palette();
+    m_link = new ClickLabel(Product::MakerWebAddress, this);
+    m_link->setObjectName(QStringLiteral("Label4"));
+    m_link->move(316, 131);
+    QPalette pal = m_link->palette();
     pal.setColor(QPalette::WindowText, Qt::blue);
-    link->setPalette(pal);
-    QFont lf = link->font();
+    m_link->setPalette(pal);
+    QFont lf = m_link->font();
     lf.setUnderline(true);
-    link->setFont(lf);
-    link->setCursor(Qt::PointingHandCursor);
-    link->adjustSize();
-    link->onClick = [this] { openHomePage(); };
+    m_link->setFont(lf);
+    m_link->setCursor(Qt::PointingHandCursor);
+    m_link->adjustSize();
+    static_cast<ClickLabel*>(m_link)->onClick = [this] { openHomePage(); };
 
-    auto* ok = new ImageButton(this, "LbButton1", Look::Picture::Ok, QRect(32, 115, 81, 22));
-    ok->setText(QStringLiteral("OK"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new ImageButton(this, "LbButton1", Look::Picture::Ok, QRect(32, 115, 81, 22));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    retranslate();
+}
+
+void AboutDialog::retranslate()
+{
+    setWindowTitle(m_ctx.text(2020));
+    m_titleLabel->setText(m_ctx.text(2021));
+    m_codeCaption->setText(m_ctx.text(2022));
+    m_versionCaption->setText(m_ctx.text(2023));
+    m_documentCodeCaption->setText(m_ctx.text(2024));
+    m_okButton->setText(m_ctx.text(2025));
+    m_okButton->setToolTip(m_ctx.text(2026));
+    m_link->setToolTip(m_ctx.text(2027));
+    findChild<QLabel*>(QStringLiteral("Image2"))->setToolTip(m_ctx.text(2027));
+    for (QLabel* l : {m_titleLabel, m_codeCaption, m_versionCaption, m_documentCodeCaption})
+        l->adjustSize();
+    placeValues();
+}
+
+void AboutDialog::placeValues()
+{
+    constexpr int kValueLeft = 240;
+    constexpr int kGap = 6;
+    int left = kValueLeft;
+    for (const QLabel* caption : {m_codeCaption, m_versionCaption, m_documentCodeCaption})
+        left = qMax(left, caption->x() + caption->width() + kGap);
+    for (QLabel* value : {m_codeLabel, m_versionLabel, m_documentCodeLabel})
+        value->move(left, value->y());
 }
 
 void AboutDialog::showEvent(QShowEvent* e)
@@ -81,8 +108,9 @@ void AboutDialog::showEvent(QShowEvent* e)
     m_documentCodeLabel->setText(Product::DocumentCode);
     for (QLabel* l : {m_descriptionLabel, m_codeLabel, m_versionLabel, m_documentCodeLabel})
         l->adjustSize();
+    placeValues();
     setFixedSize(425, 148);
-    Look::keepInside(findChild<QLabel*>(QStringLiteral("Label4")));
+    Look::keepInside(m_link);
 }
 
 void AboutDialog::openHomePage()

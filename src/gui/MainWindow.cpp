@@ -4,6 +4,7 @@
 #include "core/Product.h"
 #include "core/UpdateChecker.h"
 #include "core/projects/Projects.h"
+#include "core/rules/ProjectRules.h"
 #include "core/settings/Settings.h"
 #include "gui/AboutDialog.h"
 #include "gui/NewProjectDialog.h"
@@ -136,6 +137,12 @@ void MainWindow::buildUi()
 
     addLine(this, "Shape1", QRect(10, m_updateButton->y() + 51, 674, 1), false);
     setFixedSize(694, m_updateButton->y() + 152);
+    // What the last output step wrote, below the line; no box to dismiss.
+    m_statusLabel = Look::addLabel(this, "Lbl_Status", 16, m_updateButton->y() + 60);
+    m_statusLabel->setGeometry(16, m_updateButton->y() + 60, width() - 32, height() - m_updateButton->y() - 68);
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     maker->adjustSize();
     Look::keepInside(maker);
     // Centred on the screen, as the window opens the first time.
@@ -161,7 +168,6 @@ void MainWindow::buildUi()
     m_updateChecker = new UpdateChecker(this);
     connect(m_updateChecker, &UpdateChecker::finished, this, &MainWindow::showScheduledCheckResult);
 
-    setWindowTitle(QStringLiteral("Talvex - Configurator CX40217 - IO-Link Slave / EtherNet/IP Slave "));
     m_codeLabel->setText(Product::SoftwareCode);
     m_codeLabel->adjustSize();
     m_descriptionLabel->setText(Product::Description);
@@ -206,6 +212,12 @@ void MainWindow::showProjectLabels()
     }
     m_projectCaption->adjustSize();
     m_projectName->adjustSize();
+    // The title names the open project too, for the task bar.
+    if (m_ctx.project.isOpen())
+        setWindowTitle(
+            ProjectRules::formatMessage(m_ctx.text(2014), {m_ctx.text(2013).trimmed(), m_ctx.project.name}, {}));
+    else
+        setWindowTitle(m_ctx.text(2013));
 }
 
 void MainWindow::retranslate()
@@ -224,6 +236,7 @@ void MainWindow::retranslate()
     m_openButton->setText(m_ctx.text(16));
     m_openButton->setToolTip(m_ctx.text(23));
     m_updateButton->setText(m_ctx.text(17));
+    m_updateButton->setToolTip(m_ctx.text(2015));
     m_communicationButton->setText(m_ctx.text(20));
     m_communicationButton->setToolTip(m_ctx.text(24));
     m_ioLinkButton->setText(m_ctx.text(21));
@@ -240,6 +253,8 @@ void MainWindow::applyLanguage()
 {
     retranslate();
     // Windows not created yet translate themselves when they are built.
+    if (m_aboutDialog)
+        m_aboutDialog->retranslate();
     if (m_newProjectDialog)
         m_newProjectDialog->retranslate();
     if (m_openProjectDialog)
@@ -257,7 +272,7 @@ void MainWindow::applyLanguage()
 AboutDialog& MainWindow::aboutDialog()
 {
     if (!m_aboutDialog)
-        m_aboutDialog = new AboutDialog(this);
+        m_aboutDialog = new AboutDialog(m_ctx, this);
     return *m_aboutDialog;
 }
 
@@ -318,8 +333,10 @@ void MainWindow::showOptions()
 
 void MainWindow::createNewProject()
 {
-    if (newProjectDialog().exec() == QDialog::Accepted)
-        showProjectLabels();
+    if (newProjectDialog().exec() != QDialog::Accepted)
+        return;
+    m_statusLabel->clear();
+    showProjectLabels();
 }
 
 void MainWindow::openProject()
@@ -327,6 +344,7 @@ void MainWindow::openProject()
     if (openProjectDialog().exec() != QDialog::Accepted)
         return;
     m_ctx.openProject(m_openProjectDialog->selectedProject());
+    m_statusLabel->clear();
     showProjectLabels();
 }
 
@@ -344,8 +362,10 @@ void MainWindow::editIoLink()
 
 void MainWindow::generateIodd()
 {
-    if (!noProjectOpen())
-        OutputActions::generateIodd(m_ctx, this);
+    if (noProjectOpen())
+        return;
+    if (const std::optional<IoddResult> written = OutputActions::generateIodd(m_ctx, this))
+        m_statusLabel->setText(OutputActions::ioddResultText(m_ctx, *written));
 }
 
 void MainWindow::updateDevice()

@@ -86,6 +86,7 @@ private:
     QLabel* m_stepLabels[9] = {};
     QLabel* m_makerLink;
     QLabel* m_updateLink;
+    QLabel* m_statusLabel;
     ImageButton* m_infoButton;
     ImageButton* m_optionsButton;
     ImageButton* m_closeButton;

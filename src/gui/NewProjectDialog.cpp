@@ -24,12 +24,12 @@ NewProjectDialog::NewProjectDialog(AppContext& ctx, QWidget* parent) : QDialog(p
     QWidget* band = Look::addButtonBand(this);
     m_okButton = new ImageButton(band, "Btn_OK", Look::Picture::Ok, QRect(85, 6, 110, 28));
     m_cancelButton = new ImageButton(band, "Btn_Cancel", Look::Picture::Cancel, QRect(203, 6, 110, 28));
-    m_okButton->setAutoDefault(false);
-    m_cancelButton->setAutoDefault(false);
+    // Enter in the edit acts exactly like OK (the default button takes it).
+    m_okButton->setAutoDefault(true);
+    m_cancelButton->setAutoDefault(true);
+    m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &NewProjectDialog::createProject);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter in the edit acts exactly like OK.
-    connect(m_nameEdit, &QLineEdit::returnPressed, this, &NewProjectDialog::createProject);
     retranslate();
 }
 

@@ -21,8 +21,10 @@ OpenProjectDialog::OpenProjectDialog(AppContext& ctx, QWidget* parent) : QDialog
     m_buttonBand = Look::addButtonBand(this);
     m_okButton = new ImageButton(m_buttonBand, "Btn_OK", Look::Picture::Ok, QRect(0, 6, 110, 28));
     m_cancelButton = new ImageButton(m_buttonBand, "Btn_Cancel", Look::Picture::Cancel, QRect(0, 6, 110, 28));
-    m_okButton->setAutoDefault(false);
-    m_cancelButton->setAutoDefault(false);
+    // Enter in the list opens the chosen project, as a double click does.
+    m_okButton->setAutoDefault(true);
+    m_cancelButton->setAutoDefault(true);
+    m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemClicked, this, &OpenProjectDialog::takeSelection);

@@ -57,6 +57,20 @@ bool loadFlag(QLabel* picture, const QString& path)
     return true;
 }
 
+// The shipped languages are named in the language in use; any other file
+// by its own name.
+QString languageDisplayName(const AppContext& ctx, const QString& fileName)
+{
+    static const struct {
+        const char* file;
+        int entry;
+    } kShipped[] = {{"English", 2030}, {"Italian", 2031}, {"German", 2032}};
+    for (const auto& s : kShipped)
+        if (fileName == QLatin1String(s.file))
+            return ctx.text(s.entry);
+    return fileName;
+}
+
 }  // namespace
 
 OptionsDialog::OptionsDialog(AppContext& ctx, QWidget* parent)
@@ -150,8 +164,9 @@ void OptionsDialog::buildUi()
         new ImageButton(band, "Btn_OK", Look::Picture::Ok, QRect(kClientWidth - 16 - 110 - 8 - 110, 6, 110, 28));
     m_cancelButton =
         new ImageButton(band, "Btn_Cancel", Look::Picture::Cancel, QRect(kClientWidth - 16 - 110, 6, 110, 28));
-    m_okButton->setAutoDefault(false);
-    m_cancelButton->setAutoDefault(false);
+    m_okButton->setAutoDefault(true);
+    m_cancelButton->setAutoDefault(true);
+    m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &OptionsDialog::applyAndClose);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -170,8 +185,9 @@ void OptionsDialog::retranslate()
     showSelectedLanguage();
     // Before the first opening there is no list yet; afterwards the label
     // keeps naming the page on show.
+    // The shipped languages' names follow the language too.
     if (m_listBuilt)
-        showPageLabel(m_page, pageCount());
+        showLanguagePage(m_page);
     else
         showPageLabel(1, 1);
     m_previousButton->setText(m_ctx.text(307));
@@ -189,7 +205,7 @@ void OptionsDialog::retranslate()
 
 void OptionsDialog::showSelectedLanguage()
 {
-    m_selectedLanguageLabel->setText(m_ctx.text(304) + m_languageInUse);
+    m_selectedLanguageLabel->setText(m_ctx.text(304) + languageDisplayName(m_ctx, m_languageInUse));
     m_selectedLanguageLabel->adjustSize();
 }
 
@@ -267,7 +283,7 @@ void OptionsDialog::showLanguagePage(int page)
         }
         QString name = m_languageFiles[first + s - 1];
         name.chop(4);
-        m_languageNames[s]->setText(name);
+        m_languageNames[s]->setText(languageDisplayName(m_ctx, name));
         m_flagPictures[s]->clear();
         const bool pictured =
             loadFlag(m_flagPictures[s], Files::join(m_ctx.folders.language, name + QStringLiteral(".bmp"))) ||
@@ -297,7 +313,8 @@ void OptionsDialog::chooseLanguage(int slot)
         return;
     QString name = m_languageFiles[position];
     name.chop(4);
-    if (!dialogs().question(this, m_ctx.text(316) + m_languageInUse + m_ctx.text(317) + name + m_ctx.text(318)))
+    if (!dialogs().question(this, m_ctx.text(316) + languageDisplayName(m_ctx, m_languageInUse) + m_ctx.text(317) +
+                                      languageDisplayName(m_ctx, name) + m_ctx.text(318)))
         return;
 
     m_languageInUse = name;

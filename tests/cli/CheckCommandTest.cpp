@@ -55,6 +55,27 @@ TEST_F(CheckCommand, PrintsEveryFailureNotOnlyTheFirst)
     EXPECT_EQ(out_, kFailingOut);
 }
 
+TEST_F(CheckCommand, NetworkWarningsAreListedAndDoNotFail)
+{
+    // Without DHCP: a mask with a hole, a broadcast address as the device's,
+    // and a name no host may carry.
+    dir_.write(QStringLiteral("PROJECTS/P/ParGen.xml"),
+               "<Par_Gen><Eth_Conn_Device_Name>Line 1 GW #1</Eth_Conn_Device_Name>"
+               "<EtherNetIP_IP4>255</EtherNetIP_IP4><EtherNetIP_SM2>0</EtherNetIP_SM2></Par_Gen>");
+    EXPECT_EQ(run({project_}), 0);
+    EXPECT_EQ(out_, QStringLiteral("Warning: The device name \"Line 1 GW #1\" is not a valid host name (letters, "
+                                   "digits and hyphens; parts of 1 to 63 characters between dots, none starting or "
+                                   "ending with a hyphen)\n"
+                                   "Warning: The subnet mask 255.0.255.0 is not a run of ones followed by zeros\n"));
+
+    // After the failing checks; the failures alone decide the status.
+    dir_.write(QStringLiteral("PROJECTS/P/ParGen.xml"),
+               "<Par_Gen><EtherNetIP_IP4>0</EtherNetIP_IP4><EtherNetIP_NB_Input>500</EtherNetIP_NB_Input></Par_Gen>");
+    EXPECT_EQ(run({project_}), 1);
+    EXPECT_EQ(out_, QStringLiteral("Error EtherNet/IP!! Number Byte Input must be between 0 and 496\n"
+                                   "Warning: The IP address 192.168.0.0 is the network address of its subnet\n"));
+}
+
 TEST_F(CheckCommand, WrongCallsAndUnreadableFile)
 {
     EXPECT_EQ(run({}), 2);

@@ -109,7 +109,7 @@ TEST_F(LanguageSwitch, ItalianRelabelsTheMainWindowTheEditorsAndThisWindow)
     EXPECT_EQ(inMain(QStringLiteral("Btn_Opz"))->toolTip(), QStringLiteral("Opzioni"));
 
     EXPECT_EQ(w_->windowTitle(), QStringLiteral("Opzioni software"));
-    EXPECT_EQ(text(QStringLiteral("L_Sel_Lang")), QStringLiteral("Lingua selezionata : Italian"));
+    EXPECT_EQ(text(QStringLiteral("L_Sel_Lang")), QStringLiteral("Lingua selezionata : Italiano"));
     EXPECT_EQ(get<QTabWidget>(QStringLiteral("PC_Options"))->tabText(1), QStringLiteral("Opzioni di connessione"));
     EXPECT_EQ(get<QAbstractButton>(QStringLiteral("Btn_Cancel"))->text(), QStringLiteral("Annulla"));
 

@@ -362,6 +362,39 @@ constexpr EnglishEntry kEnglish[] = {
     {1994, "The changes have not been saved. Discard them?"},
     {1995, "The file holds %d rows in this table; the window shows the first 512. OK refuses to save until the file "
            "holds no more than 512 rows."},
+
+    // Network settings that may leave the device unreachable
+    {2000, "The subnet mask %s is not a run of ones followed by zeros"},
+    {2001, "The IP address %s is the network address of its subnet"},
+    {2002, "The IP address %s is the broadcast address of its subnet"},
+    {2003, "The gateway %s is outside the subnet of the IP address %s (mask %s)"},
+    {2004, "The gateway %s is the device's own IP address"},
+    {2005, "The device name \"%s\" is not a valid host name (letters, digits and hyphens; parts of 1 to 63 "
+           "characters between dots, none starting or ending with a hyphen)"},
+    {2006, "The network settings may leave the device unreachable:"},
+
+    // Results of the output steps; main window title and hints
+    {2010, "IODD file %s and archive %s written, CRC %d"},
+    {2011, "The file %s already exists. Do you want to overwrite it?"},
+    {2012, "The updater %s was not found. It must be in the configurator's folder: %s"},
+    {2013, "Talvex - Configurator CX40217 - IO-Link Slave / EtherNet/IP Slave "},
+    {2014, "%s - %s"},
+    {2015, "Compile the configuration and update the device over Ethernet"},
+
+    // About window
+    {2020, "About"},
+    {2021, "Software Kelvan "},
+    {2022, "Software Code : "},
+    {2023, "Version :"},
+    {2024, "Document Code :"},
+    {2025, "OK"},
+    {2026, "Close this window"},
+    {2027, "Open the maker's web site"},
+
+    // Names of the shipped languages in the options window
+    {2030, "English"},
+    {2031, "Italian"},
+    {2032, "German"},
 };
 
 }  // namespace

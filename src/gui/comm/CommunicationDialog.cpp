@@ -2,8 +2,10 @@
 
 #include "core/AppContext.h"
 #include "core/Product.h"
+#include "core/comm/NetworkSanity.h"
 #include "core/comm/ParGenChecks.h"
 #include "platform/Errors.h"
+#include "platform/ui/AddressFields.h"
 #include "platform/ui/CollapsibleSection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowLook.h"
@@ -67,7 +69,7 @@ CommunicationDialog::CommunicationDialog(AppContext& ctx, QWidget* parent) : QDi
     buildControls();
     connectHandlers();
     // The window sees the wheel over the sections before any control does,
-    // and the "." typed in the DNS fields.
+    // and the focus arriving at a control that may be scrolled out of view.
     m_sectionGroup->viewport()->installEventFilter(this);
     for (QWidget* w : m_sectionGroup->viewport()->findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -84,8 +86,10 @@ void CommunicationDialog::buildControls()
     band->setFixedHeight(Look::kButtonBandHeight);
     m_okButton = new ImageButton(band, "Btn_OK", Look::Picture::Ok, QRect(218, kButtonBandTop, 110, 28));
     m_cancelButton = new ImageButton(band, "Btn_Cancel", Look::Picture::Cancel, QRect(336, kButtonBandTop, 110, 28));
-    m_okButton->setAutoDefault(false);
-    m_cancelButton->setAutoDefault(false);
+    // Enter in any field is OK; a button with the focus takes it itself.
+    m_okButton->setAutoDefault(true);
+    m_cancelButton->setAutoDefault(true);
+    m_okButton->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -103,9 +107,11 @@ void CommunicationDialog::buildControls()
     m_wifiDhcpCheck = addCheckBox(eth, "CB_EthConn_En_DHCP_WiFi", kLabelLeft, 68, kWideCheckWidth);
     m_dnsCheck = addCheckBox(eth, "CB_EthConn_Enable_DNS", kLabelLeft, 68, kWideCheckWidth);
     m_primaryDnsLabel = Look::addLabel(eth, "L_EthConn_Primary_DNS", kLabelLeft, 96);
-    addAddressFields(eth, "E_EthConn_Pri_DNS_IP", 93, m_primaryDnsFields, m_primaryDnsDots);
+    AddressFields* primaryDns = addAddressFields(eth, "E_EthConn_Pri_DNS_IP", 93, m_primaryDnsFields, m_primaryDnsDots);
     m_secondaryDnsLabel = Look::addLabel(eth, "L_EthConn_Secondary_DNS", kLabelLeft, 124);
     addAddressFields(eth, "E_EthConn_Sec_DNS_IP", 121, m_secondaryDnsFields, m_secondaryDnsDots);
+    // The two DNS addresses are typed as one run, as they always were.
+    primaryDns->continueAt(m_secondaryDnsFields[0]);
 
     // Section 2: IO-Link slave port.
     m_ioLinkSection = m_sectionGroup->addSection("CP_IOLink_Slave");
@@ -179,8 +185,8 @@ QLineEdit* CommunicationDialog::addField(QWidget* parent, const char* name, int 
     return e;
 }
 
-void CommunicationDialog::addAddressFields(QWidget* parent, const char* prefix, int top, QLineEdit* (&fields)[4],
-                                           QLabel* (&dots)[3])
+AddressFields* CommunicationDialog::addAddressFields(QWidget* parent, const char* prefix, int top,
+                                                     QLineEdit* (&fields)[4], QLabel* (&dots)[3])
 {
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = QByteArray(prefix) + QByteArray::number(i + 1);
@@ -192,6 +198,7 @@ void CommunicationDialog::addAddressFields(QWidget* parent, const char* prefix, 
         dots[i]->setText(kDot);
         dots[i]->adjustSize();
     }
+    return new AddressFields({fields[0], fields[1], fields[2], fields[3]}, this);
 }
 
 QCheckBox* CommunicationDialog::addCheckBox(QWidget* parent, const char* name, int left, int top, int width)
@@ -236,8 +243,8 @@ void CommunicationDialog::setSectionCaptions()
 
 void CommunicationDialog::chainTabOrder()
 {
-    // Sections in their order; inside each, the order of the controls' tab
-    // positions (the mask runs from its fourth byte to its first).
+    // As the eye reads: sections in their order, rows top to bottom, each
+    // address from its first byte to its fourth, then the buttons.
     QList<QWidget*> chain;
     chain << m_deviceNameField << m_cableDhcpCheck << m_wifiDhcpCheck << m_dnsCheck;
     for (QLineEdit* e : m_primaryDnsFields)
@@ -245,14 +252,14 @@ void CommunicationDialog::chainTabOrder()
     for (QLineEdit* e : m_secondaryDnsFields)
         chain << e;
     chain << m_baudRateCombo;
-    chain << m_gatewayCheck << m_tunnelPortField;
-    for (QLineEdit* e : m_gatewayFields)
-        chain << e;
-    for (int i = 3; i >= 0; --i)
-        chain << m_maskFields[i];
     for (QLineEdit* e : m_ipFields)
         chain << e;
-    chain << m_inputBytesField << m_outputBytesField << m_okButton << m_cancelButton;
+    for (QLineEdit* e : m_maskFields)
+        chain << e;
+    chain << m_gatewayCheck;
+    for (QLineEdit* e : m_gatewayFields)
+        chain << e;
+    chain << m_tunnelPortField << m_inputBytesField << m_outputBytesField << m_okButton << m_cancelButton;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -462,9 +469,18 @@ bool CommunicationDialog::validate()
     return false;
 }
 
+bool CommunicationDialog::confirmNetworkWarnings()
+{
+    const QStringList warnings = NetworkSanity::warnings(fieldsToDocument(), m_ctx.strings);
+    if (warnings.isEmpty())
+        return true;
+    return dialogs().question(this, m_ctx.text(2006) + QLatin1Char('\n') + warnings.join(QLatin1Char('\n')) +
+                                        QStringLiteral("\n\n") + m_ctx.text(1991));
+}
+
 void CommunicationDialog::saveAndClose()
 {
-    if (!validate())
+    if (!validate() || !confirmNetworkWarnings())
         return;
     try {
         writeParGen(m_ctx.project.parGenFile(), fieldsToDocument());
@@ -476,29 +492,6 @@ void CommunicationDialog::saveAndClose()
     }
     m_edited = false;
     accept();
-}
-
-bool CommunicationDialog::moveToNextDnsFieldOnDot(QLineEdit* field, const QString& text)
-{
-    if (text != kDot)
-        return false;
-    QLineEdit* const dns[8] = {m_primaryDnsFields[0],   m_primaryDnsFields[1],   m_primaryDnsFields[2],
-                               m_primaryDnsFields[3],   m_secondaryDnsFields[0], m_secondaryDnsFields[1],
-                               m_secondaryDnsFields[2], m_secondaryDnsFields[3]};
-    int i = 0;
-    while (i < 8 && dns[i] != field)
-        ++i;
-    if (i == 8)
-        return false;
-    // The "." is never typed into a DNS byte; it moves on to the next one.
-    if (i < 7) {
-        QLineEdit* next = dns[i + 1];
-        if (next->isVisible() && next->isEnabled() && next->focusPolicy() != Qt::NoFocus) {
-            m_sectionGroup->ensureWidgetVisible(next);
-            next->setFocus(Qt::TabFocusReason);
-        }
-    }
-    return true;
 }
 
 bool CommunicationDialog::scrollByWheel(int delta, const QPoint& globalPos, int linesPerNotch)
@@ -521,10 +514,10 @@ bool CommunicationDialog::eventFilter(QObject* watched, QEvent* e)
         if (w && w->window() == this && we->angleDelta().y() != 0)
             return scrollByWheel(we->angleDelta().y(), we->globalPosition().toPoint(),
                                  QApplication::wheelScrollLines());
-    } else if (e->type() == QEvent::KeyPress) {
-        if (auto* field = qobject_cast<QLineEdit*>(watched))
-            if (moveToNextDnsFieldOnDot(field, static_cast<QKeyEvent*>(e)->text()))
-                return true;
+    } else if (e->type() == QEvent::FocusIn) {
+        // Tab, "." and Backspace may land on a control below the visible part.
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w != m_sectionGroup->viewport())
+            m_sectionGroup->ensureWidgetVisible(w);
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -12,6 +12,7 @@ class QLineEdit;
 class CollapsibleGroup;
 class CollapsibleSection;
 class AppContext;
+class AddressFields;
 class ImageButton;
 
 // Communication settings window: the project's ParGen.xml in three
@@ -75,13 +76,15 @@ private:
     // True when the fields pass the checks; otherwise the first failure is shown.
     bool validate();
 
-    // "." in a DNS byte field: moves to the next one; true when consumed.
-    bool moveToNextDnsFieldOnDot(QLineEdit* field, const QString& text);
+    // The network warnings, if any, and the user's answer to "Save anyway?";
+    // true when there is nothing to ask or the answer is Yes.
+    bool confirmNetworkWarnings();
 
     // Builders of the controls.
     QLineEdit* addField(QWidget* parent, const char* name, int left, int top, int width);
     // Four byte fields named <prefix>1 to 4 with the "." labels between them.
-    void addAddressFields(QWidget* parent, const char* prefix, int top, QLineEdit* (&fields)[4], QLabel* (&dots)[3]);
+    AddressFields* addAddressFields(QWidget* parent, const char* prefix, int top, QLineEdit* (&fields)[4],
+                                    QLabel* (&dots)[3]);
     QCheckBox* addCheckBox(QWidget* parent, const char* name, int left, int top, int width);
 
     AppContext& m_ctx;

@@ -4,9 +4,11 @@
 #include "core/Conversions.h"
 #include "core/Product.h"
 #include "core/output/UpdateJob.h"
+#include "core/rules/ProjectRules.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 #include "platform/os/StartProgram.h"
+#include "platform/ui/AddressFields.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowLook.h"
 #include "platform/xml/XmlDocument.h"
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -59,13 +62,14 @@ DeviceUpdateDialog::DeviceUpdateDialog(AppContext& ctx, QWidget* parent) : QDial
         m_ipFields[i] = new QLineEdit(QStringLiteral("0"), m_addressPanel);
         m_ipFields[i]->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
         m_ipFields[i]->setGeometry(16 + i * 53, 22, 41, 21);
-        m_ipFields[i]->installEventFilter(this);
         if (i < 3) {
             QLabel* dot = Look::addLabel(m_addressPanel, "", 16 + i * 53 + 45, 24);
             dot->setObjectName(QStringLiteral("L_Dot%1").arg(i + 1));
             dot->setText(QStringLiteral("."));
         }
     }
+
+    new AddressFields({m_ipFields[0], m_ipFields[1], m_ipFields[2], m_ipFields[3]}, this);
 
     m_optionsPanel = panel(this, "P_Options", kOptionsHeight);
     m_optionLabel = Look::addLabel(m_optionsPanel, "L_Update_Option", 16, 4);
@@ -80,8 +84,10 @@ DeviceUpdateDialog::DeviceUpdateDialog(AppContext& ctx, QWidget* parent) : QDial
     m_buttonPanel = Look::addButtonBand(this);
     m_cancelButton = new ImageButton(m_buttonPanel, "Btn_Cancel", Look::Picture::Cancel, QRect(127, 6, 110, 28));
     m_updateButton = new ImageButton(m_buttonPanel, "Btn_Update", Look::Picture::Update, QRect(245, 6, 196, 28));
-    m_cancelButton->setAutoDefault(false);
-    m_updateButton->setAutoDefault(false);
+    // Enter in an address byte starts the update, as the button does.
+    m_cancelButton->setAutoDefault(true);
+    m_updateButton->setAutoDefault(true);
+    m_updateButton->setDefault(true);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_updateButton, &QPushButton::clicked, this, &DeviceUpdateDialog::startUpdate);
     connect(&m_updater, &Os::BackgroundProgram::waitEnded, this, &DeviceUpdateDialog::updaterWaitEnded);
@@ -177,28 +183,6 @@ void DeviceUpdateDialog::prepareForShow()
 
     if (m_ipFields[0]->isVisible() && m_ipFields[0]->isEnabled())
         m_ipFields[0]->setFocus();
-}
-
-bool DeviceUpdateDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        for (QLineEdit* e : m_ipFields)
-            if (watched == e && jumpOnDot(e, static_cast<QKeyEvent*>(event)->text()))
-                return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool DeviceUpdateDialog::jumpOnDot(QLineEdit* field, const QString& text)
-{
-    if (text != QLatin1String("."))
-        return false;
-    for (int i = 0; i < 3; ++i) {
-        if (field == m_ipFields[i] && m_ipFields[i + 1]->isVisible() && m_ipFields[i + 1]->isEnabled())
-            m_ipFields[i + 1]->setFocus();
-    }
-    // The "." itself never reaches a field.
-    return true;
 }
 
 QString DeviceUpdateDialog::ipText() const
@@ -309,7 +293,9 @@ void DeviceUpdateDialog::startUpdater()
     // Without a word here the user would believe the update had run.
     const QString updater = UpdateJob::updaterPath(m_ctx.folders.exe);
     if (!Files::fileExists(updater)) {
-        dialogs().error(this, FileError(updater, Files::systemReason(ENOENT)).text());
+        // A raw "No such file" would not say what is missing or where it goes.
+        dialogs().error(this, ProjectRules::formatMessage(m_ctx.text(2012),
+                                                          {QFileInfo(updater).fileName(), m_ctx.folders.exe}, {}));
         return;
     }
     if (!m_updater.startAndWatch(updater, QString(), updaterLimitMs)) {

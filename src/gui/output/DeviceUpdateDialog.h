@@ -45,14 +45,11 @@ protected:
     // Cancel or the close box: during the check noted, so that the check's
     // outcome starts nothing; while the updater runs, refused.
     void done(int r) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Wait { Nothing, Echo, Updater };
 
     void prepareForShow();
-    // "." in an address field: moves to the next field; true when consumed.
-    bool jumpOnDot(QLineEdit* field, const QString& text);
     QString ipText() const;
     void dockPanels();
 

@@ -52,34 +52,43 @@ bool compileAndSaveBanks(const AppContext& ctx, QWidget* parent)
     return true;
 }
 
-void generateIodd(const AppContext& ctx, QWidget* parent)
+std::optional<IoddResult> generateIodd(const AppContext& ctx, QWidget* parent)
 {
     const QString folder = dialogs().pickFolder(parent, ctx.text(26), ctx.project.dir);
     if (folder.isEmpty())
-        return;
+        return std::nullopt;
     // One date for the whole run: file names and release date agree even
     // across midnight.
     const QDate today = QDate::currentDate();
     const QString archive = Files::join(folder, ioddBaseName(today) + QStringLiteral(".zip"));
-    if (Files::exists(archive) && !dialogs().question(parent, ctx.text(1505)))
-        return;
+    if (Files::exists(archive) &&
+        !dialogs().question(parent, ProjectRules::formatMessage(ctx.text(2011), {archive}, {})))
+        return std::nullopt;
     try {
         // A file edited by hand may fail the window's own checks too; the
         // description of such a project would not be valid either.
         const QStringList failures = checkIOLinkSlaveFile(ctx.project.ioLinkSlaveFile(), ctx.strings);
         if (!failures.isEmpty()) {
             dialogs().error(parent, (QStringList(ctx.text(1992)) + failures).join(QLatin1Char('\n')));
-            return;
+            return std::nullopt;
         }
         const QList<Finding> findings = ProjectRules::checkFile(ctx.project.ioLinkSlaveFile(), ctx.strings);
         if (ProjectRules::hasErrors(findings) || ProjectRules::hasIoddErrors(findings)) {
             dialogs().error(parent, refusal(ctx, 1992, findings, true));
-            return;
+            return std::nullopt;
         }
-        generateIoddFiles(ctx.project.dir, ctx.folders.iodd, folder, today);
+        return generateIoddFiles(ctx.project.dir, ctx.folders.iodd, folder, today);
     } catch (const FileError& e) {
         dialogs().error(parent, e.text());
     }
+    return std::nullopt;
+}
+
+QString ioddResultText(const AppContext& ctx, const IoddResult& result)
+{
+    // The CRC as the stamp in the file writes it.
+    return ProjectRules::formatMessage(ctx.text(2010), {result.ioddFile, result.archiveFile},
+                                       {static_cast<qint64>(result.crc)});
 }
 
 }  // namespace OutputActions

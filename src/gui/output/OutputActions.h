@@ -1,5 +1,10 @@
 #pragma once
 
+#include "core/output/IoddGenerator.h"
+
+#include <QString>
+#include <optional>
+
 class AppContext;
 class QWidget;
 
@@ -14,7 +19,10 @@ bool compileAndSaveBanks(const AppContext& ctx, QWidget* parent);
 
 // Generates the IODD file and its archive for the open project, asking the
 // user for the archive folder. Errors and IODD errors of the project rules
-// stop it before anything is written.
-void generateIodd(const AppContext& ctx, QWidget* parent);
+// stop it before anything is written. Gives the files written and their
+// CRC; nothing when the user stopped it or it failed (already reported).
+std::optional<IoddResult> generateIodd(const AppContext& ctx, QWidget* parent);
+// The one-line account of a run for the main window's status line.
+QString ioddResultText(const AppContext& ctx, const IoddResult& result);
 
 }  // namespace OutputActions

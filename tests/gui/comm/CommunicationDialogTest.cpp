@@ -1,4 +1,5 @@
 #include "gui/comm/CommunicationDialog.h"
+#include "../AddressFieldCases.h"
 #include "core/comm/ParGenDocument.h"
 #include "platform/ui/CollapsibleSection.h"
 #include "support/ScriptedDialogs.h"
@@ -184,8 +185,11 @@ TEST_F(CommunicationDialogTest, StoredValuesShownAndWrittenBackAsTheyAre)
     EXPECT_EQ(edit("E_EthConn_Pri_DNS_IP1")->text(), QStringLiteral("300"));
     EXPECT_EQ(baud()->currentText(), QStringLiteral("COM2"));
     EXPECT_EQ(edit("E_EtherNetIP_IP3")->text(), QStringLiteral("010"));
+    // The name with blanks is no host name: only that warning, answered Yes.
+    m_dialogs->answers << true;
     click("Btn_OK");
-    ASSERT_TRUE(m_dialogs->shown.isEmpty()) << m_dialogs->lastText().toStdString();
+    ASSERT_EQ(m_dialogs->shown.size(), 1) << m_dialogs->lastText().toStdString();
+    EXPECT_EQ(m_dialogs->shown[0].kind, QStringLiteral("question"));
 
     // DNS and gateway are off: their odd bytes pass and are kept; the hidden
     // Wi-Fi flag is carried through.
@@ -286,7 +290,7 @@ TEST_F(CommunicationDialogTest, RangesAndConditionsThroughTheFields)
         {"E_EtherNetIP_GAT3", EtherNetIP_GAT3, "abc", nullptr, nullptr},
         {"E_EtherNetIP_GAT3", EtherNetIP_GAT3, "256", "CB_EtherNetIP_GAT", kChecks[18].message},
         {"E_EtherNetIP_IP1", EtherNetIP_IP1, "256", "CB_EthConn_En_DHCP_Cable", kChecks[8].message},
-        {"E_EtherNetIP_IP2", EtherNetIP_IP2, "1.2", nullptr, kChecks[9].message},
+        {"E_EtherNetIP_IP2", EtherNetIP_IP2, "1a", nullptr, kChecks[9].message},
         {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "496", nullptr, nullptr},
         {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "0", nullptr, nullptr},
         {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "497", nullptr, kChecks[20].message},
@@ -295,7 +299,7 @@ TEST_F(CommunicationDialogTest, RangesAndConditionsThroughTheFields)
         {"E_EtherNetIP_NByte_In", EtherNetIP_NB_Input, "many", nullptr, kChecks[20].message},
         {"E_EtherNetIP_NByte_Out", EtherNetIP_NB_Output, "497", nullptr, kChecks[21].message},
         {"E_EthConn_Device_Name", Eth_Conn_Device_Name, "", nullptr, nullptr},
-        {"E_EthConn_Device_Name", Eth_Conn_Device_Name, "a b  c", nullptr, nullptr},
+        {"E_EthConn_Device_Name", Eth_Conn_Device_Name, "a-b--c", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = '" + c.text + "'");
@@ -370,9 +374,107 @@ TEST_F(CommunicationDialogTest, DotMovesThroughTheDnsFieldsAndStopsAtTheLast)
         EXPECT_EQ(edit(kDnsFields[i])->text(), expected[i]) << kDnsFields[i];
     EXPECT_EQ(m_window.focusWidget(), edit(kDnsFields[7]));
 
-    // Elsewhere the dot is plain text.
-    type("E_EtherNetIP_IP1", QStringLiteral("10.1"));
-    EXPECT_EQ(edit("E_EtherNetIP_IP1")->text(), QStringLiteral("10.1"));
+    // The other addresses take it the same way; "." is never a byte's text.
+    edit("E_EtherNetIP_IP1")->clear();
+    edit("E_EtherNetIP_IP1")->setFocus();
+    typeIntoFocus(QStringLiteral("10.1"));
+    EXPECT_EQ(edit("E_EtherNetIP_IP1")->text(), QStringLiteral("10"));
+    EXPECT_EQ(edit("E_EtherNetIP_IP2")->text(), QStringLiteral("1"));
+}
+
+TEST_F(CommunicationDialogTest, AddressFieldsTypePasteAndGoBack)
+{
+    show();
+    const char* const groups[5] = {"E_EtherNetIP_IP", "E_EtherNetIP_SM", "E_EtherNetIP_GAT", "E_EthConn_Pri_DNS_IP",
+                                   "E_EthConn_Sec_DNS_IP"};
+    check("CB_EthConn_Enable_DNS")->setChecked(true);
+    for (const char* prefix : groups) {
+        std::array<QLineEdit*, 4> fields {};
+        for (int i = 0; i < 4; ++i)
+            fields[static_cast<size_t>(i)] = edit((QByteArray(prefix) + QByteArray::number(i + 1)).constData());
+        for (const AddressCase& c : kAddressCases) {
+            // A "." at the end of the primary DNS goes on to the secondary one.
+            if (QByteArray(prefix) == "E_EthConn_Pri_DNS_IP" && QByteArray(c.keys).count('.') > 3 - c.startByte)
+                continue;
+            SCOPED_TRACE(prefix);
+            runAddressCase(&m_window, fields, c);
+        }
+    }
+}
+
+TEST_F(CommunicationDialogTest, NetworkWarningsAskBeforeSaving)
+{
+    struct Case {
+        const char* what;
+        const char* field;
+        int key;
+        const char* value;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"mask with a hole", "E_EtherNetIP_SM2", EtherNetIP_SM2, "0",
+         "The subnet mask 255.0.255.0 is not a run of ones followed by zeros"},
+        {"broadcast address", "E_EtherNetIP_IP4", EtherNetIP_IP4, "255",
+         "The IP address 192.168.0.255 is the broadcast address of its subnet"},
+        {"host name", "E_EthConn_Device_Name", Eth_Conn_Device_Name, "Line 1 GW #1",
+         "The device name \"Line 1 GW #1\" is not a valid host name (letters, digits and hyphens; parts of 1 to 63 "
+         "characters between dots, none starting or ending with a hyphen)"},
+    };
+    for (const Case& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (yes ? ", Yes" : ", No"));
+            QFile::remove(parGenFile());
+            show();
+            type(c.field, QLatin1String(c.value));
+            m_dialogs->shown.clear();
+            m_dialogs->answers = {yes};
+            click("Btn_OK");
+            ASSERT_EQ(m_dialogs->shown.size(), 1);
+            EXPECT_EQ(m_dialogs->shown[0].kind, QStringLiteral("question"));
+            EXPECT_EQ(m_dialogs->shown[0].text,
+                      QStringLiteral("The network settings may leave the device unreachable:\n") +
+                          QString::fromUtf8(c.warning) + QStringLiteral("\n\nSave anyway?"));
+            EXPECT_EQ(m_window.isVisible(), !yes);
+            EXPECT_EQ(fileExists(), yes);
+            if (yes) {
+                ParGenDocument expected = ParGenDocument::defaults();
+                expected[c.key] = QLatin1String(c.value);
+                EXPECT_EQ(fileBytes(), composeParGen(expected));
+            } else {
+                m_dialogs->answers = {true};  // discard the edit
+                click("Btn_Cancel");
+            }
+        }
+    }
+    // The gateway counts only while it is enabled.
+    QFile::remove(parGenFile());
+    show();
+    type("E_EtherNetIP_GAT3", QStringLiteral("9"));
+    m_dialogs->shown.clear();
+    click("Btn_OK");
+    EXPECT_TRUE(m_dialogs->shown.isEmpty());
+    EXPECT_TRUE(fileExists());
+}
+
+TEST_F(CommunicationDialogTest, EnterSavesEscCancels)
+{
+    show();
+    type("E_EtherNetIP_NByte_In", QStringLiteral("12"));
+    QTest::keyClick(edit("E_EtherNetIP_NByte_In"), Qt::Key_Return);
+    EXPECT_FALSE(m_window.isVisible());
+    EXPECT_EQ(readParGen(parGenFile())[EtherNetIP_NB_Input], QStringLiteral("12"));
+
+    show();
+    QTest::keyClick(edit("E_EtherNetIP_IP1"), Qt::Key_Enter);
+    EXPECT_FALSE(m_window.isVisible());
+
+    // Esc leaves without a word when nothing changed, and writes nothing.
+    QFile::remove(parGenFile());
+    show();
+    QTest::keyClick(edit("E_EtherNetIP_IP1"), Qt::Key_Escape);
+    EXPECT_FALSE(m_window.isVisible());
+    EXPECT_FALSE(fileExists());
+    EXPECT_TRUE(m_dialogs->shown.isEmpty());
 }
 
 TEST_F(CommunicationDialogTest, CancelAndCloseBoxWriteNothingAndTheNextShowingRestores)
@@ -507,7 +609,7 @@ TEST_F(CommunicationDialogTest, FailedSaveKeepsTheWindowOpenAndTheOldFile)
     writeParGen(parGenFile(), ParGenDocument::defaults());
     const QByteArray before = fileBytes();
     show();
-    type("E_EthConn_Device_Name", QStringLiteral("new name"));
+    type("E_EthConn_Device_Name", QStringLiteral("new-name"));
     {
         FileSizeLimit limit;
         click("Btn_OK");
@@ -517,7 +619,7 @@ TEST_F(CommunicationDialogTest, FailedSaveKeepsTheWindowOpenAndTheOldFile)
     EXPECT_TRUE(m_dialogs->shown[0].text.startsWith(parGenFile() + QStringLiteral(": ")))
         << m_dialogs->lastText().toStdString();
     EXPECT_TRUE(m_window.isVisible());
-    EXPECT_EQ(edit("E_EthConn_Device_Name")->text(), QStringLiteral("new name"));
+    EXPECT_EQ(edit("E_EthConn_Device_Name")->text(), QStringLiteral("new-name"));
     EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(QDir(m_project).entryList(QDir::Files), QStringList {QStringLiteral("ParGen.xml")});
 
@@ -530,7 +632,7 @@ TEST_F(CommunicationDialogTest, FailedSaveKeepsTheWindowOpenAndTheOldFile)
     click("Btn_OK");
     EXPECT_EQ(m_dialogs->shown.size(), 2);
     EXPECT_FALSE(m_window.isVisible());
-    EXPECT_EQ(readParGen(parGenFile())[Eth_Conn_Device_Name], QStringLiteral("new name"));
+    EXPECT_EQ(readParGen(parGenFile())[Eth_Conn_Device_Name], QStringLiteral("new-name"));
 }
 
 TEST_F(CommunicationDialogTest, MalformedFileIsReportedAndTheWindowNotShown)
@@ -709,19 +811,19 @@ TEST_F(CommunicationDialogTest, TabOrderFollowsSectionsAndTabPositions)
         "E_EthConn_Sec_DNS_IP3",
         "E_EthConn_Sec_DNS_IP4",
         "CB_IOLink_Slave_Baudrate",
+        "E_EtherNetIP_IP1",
+        "E_EtherNetIP_IP2",
+        "E_EtherNetIP_IP3",
+        "E_EtherNetIP_IP4",
+        "E_EtherNetIP_SM1",
+        "E_EtherNetIP_SM2",
+        "E_EtherNetIP_SM3",
+        "E_EtherNetIP_SM4",
         "CB_EtherNetIP_GAT",
         "E_EtherNetIP_GAT1",
         "E_EtherNetIP_GAT2",
         "E_EtherNetIP_GAT3",
         "E_EtherNetIP_GAT4",
-        "E_EtherNetIP_SM4",
-        "E_EtherNetIP_SM3",
-        "E_EtherNetIP_SM2",
-        "E_EtherNetIP_SM1",
-        "E_EtherNetIP_IP1",
-        "E_EtherNetIP_IP2",
-        "E_EtherNetIP_IP3",
-        "E_EtherNetIP_IP4",
         "E_EtherNetIP_NByte_In",
         "E_EtherNetIP_NByte_Out",
         "Btn_OK",

@@ -3,6 +3,7 @@
 // the job file and the start of the updater, the waits beside the event
 // loop, and every message it shows.
 #include "gui/output/DeviceUpdateDialog.h"
+#include "../AddressFieldCases.h"
 #include "core/output/UpdateJob.h"
 #include "gui/output/OutputActions.h"
 #include "platform/net/EchoClient.h"
@@ -220,6 +221,19 @@ TEST_F(DeviceUpdateDialogTest, DotMovesToTheNextField)
     EXPECT_EQ(ip(3)->text(), QString());
 }
 
+TEST_F(DeviceUpdateDialogTest, AddressFieldsTypePasteAndGoBack)
+{
+    show();
+    const std::array<QLineEdit*, 4> fields {ip(1), ip(2), ip(3), ip(4)};
+    for (const AddressCase& c : kAddressCases)
+        runAddressCase(boot.get(), fields, c);
+    // Esc leaves without starting anything.
+    QTest::keyClick(ip(1), Qt::Key_Escape);
+    EXPECT_FALSE(boot->isVisible());
+    EXPECT_FALSE(jobFileExists());
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+}
+
 TEST_F(DeviceUpdateDialogTest, UpdateAgainstLoopbackWritesTheJobAndStartsTheUpdater)
 {
     const QString why = echoUnavailable();
@@ -294,10 +308,14 @@ TEST_F(DeviceUpdateDialogTest, UpdaterMissingOrNotStartable)
     show();
     setAddress(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"));
     const QString updater = dir.file(QStringLiteral("Ethernet_Update"));
-    pressUpdate();
+    // Enter in an address byte starts the update as the button does.
+    QTest::keyClick(ip(4), Qt::Key_Return);
+    waitUntilIdle();
     ASSERT_EQ(dialogs->shown.size(), 1);
     EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("error"));
-    EXPECT_EQ(dialogs->shown[0].text, updater + QStringLiteral(": No such file or directory"));
+    EXPECT_EQ(dialogs->shown[0].text,
+              QStringLiteral("The updater Ethernet_Update was not found. It must be in the configurator's folder: ") +
+                  dir.ctx().folders.exe);
     EXPECT_TRUE(jobFileExists()) << "the job is written before the start";
 
     // A file that is not a program.

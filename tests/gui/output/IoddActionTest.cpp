@@ -79,7 +79,8 @@ TEST_F(IoddRun, NoToOverwriteReadsAndWritesNothing)
     dlg_->answers << false;
     OutputActions::generateIodd(exe_.ctx(), nullptr);
     EXPECT_EQ(kinds(), (QStringList {QStringLiteral("folder"), QStringLiteral("question")}));
-    EXPECT_EQ(dlg_->lastText(), QStringLiteral("File already exists. Do you want to overwrite?"));
+    EXPECT_EQ(dlg_->lastText(),
+              QStringLiteral("The file ") + archive_ + QStringLiteral(" already exists. Do you want to overwrite it?"));
     EXPECT_TRUE(read(archive_) == QByteArray("old archive"));
     EXPECT_EQ(writtenXml(), QStringList());
 }
@@ -98,10 +99,16 @@ TEST_F(IoddRun, YesToOverwriteReplacesTheArchive)
 TEST_F(IoddRun, NewArchiveWithoutQuestionOrMessage)
 {
     dlg_->folders << out_;
-    OutputActions::generateIodd(exe_.ctx(), nullptr);
+    const std::optional<IoddResult> result = OutputActions::generateIodd(exe_.ctx(), nullptr);
     EXPECT_EQ(kinds(), QStringList {QStringLiteral("folder")});
     EXPECT_EQ(entries(out_), QStringList {base_ + QStringLiteral(".zip")});
     const QByteArray doc = read(xml_);
+    // The account for the status line names both files and the stamped CRC.
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(doc.contains("\"" + QByteArray::number(result->crc) + "\""));
+    EXPECT_EQ(OutputActions::ioddResultText(exe_.ctx(), *result),
+              QStringLiteral("IODD file ") + xml_ + QStringLiteral(" and archive ") + archive_ +
+                  QStringLiteral(" written, CRC ") + QString::number(result->crc));
     EXPECT_TRUE(doc.contains("releaseDate=\"" + releaseDate_.toLatin1() + "\""));
     EXPECT_TRUE(doc.contains("bitrate=\"COM2\""));
 }
