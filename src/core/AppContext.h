@@ -3,6 +3,7 @@
 #include "core/UpdateChecker.h"
 #include "core/strings/StringTable.h"
 
+#include <QSize>
 #include <QString>
 
 // The folders beside the executable.
@@ -35,6 +36,9 @@ struct Options {
     bool updateCheckEnabled = false;
     bool enterJumpsField = false;
     bool doubleClickAutoSize = false;
+    // The IO-Link window's size as last closed.
+    static constexpr QSize kIoLinkWindowSize {1300, 720};
+    QSize ioLinkWindowSize = kIoLinkWindowSize;
     int updateOptionIndex = 0;
     bool updateReadBack = true;
 };

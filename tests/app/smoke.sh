@@ -43,7 +43,7 @@ wait "$app" || { echo "the configurator exited with an error"; exit 1; }
 for d in MASTER PROJECTS LANGUAGE IODD; do
   [ -d "$work/$d" ] || { echo "folder $d missing"; exit 1; }
 done
-expected='<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd><lastlang><language>English</language></lastlang><lastinternet><enable_internet>0</enable_internet><enable_update>0</enable_update><enable_jump_field_tables>0</enable_jump_field_tables><Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>'
+expected='<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd><lastlang><language>English</language></lastlang><lastinternet><enable_internet>0</enable_internet><enable_update>0</enable_update><enable_jump_field_tables>0</enable_jump_field_tables><Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet><lastwindow><IOLinkWindowWidth>1300</IOLinkWindowWidth><IOLinkWindowHeight>720</IOLinkWindowHeight></lastwindow></Conf_Settings>'
 actual="$(cat "$work/Kelvan.xml")"
 if [ "$actual" != "$expected" ]; then
   echo "Kelvan.xml differs:"; echo "$actual"; exit 1

@@ -1,5 +1,6 @@
 #include "platform/ui/Grid.h"
 #include "core/strings/StringTable.h"
+#include "gui/iolink/GridCellOperations.h"
 #include "gui/iolink/GridRowOperations.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -65,7 +67,7 @@ TEST(Grid, ShapeOfTheTable)
     EXPECT_EQ(s.grid.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Name"));
     EXPECT_EQ(s.grid.model()->data(s.index(1, 1), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xD8, 0xB0));
     EXPECT_FALSE(s.grid.model()->data(s.index(2, 1), Qt::BackgroundRole).isValid());
-    EXPECT_EQ(s.grid.selectionMode(), QAbstractItemView::ContiguousSelection);
+    EXPECT_EQ(s.grid.selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(s.grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
 }
 
@@ -136,6 +138,139 @@ TEST(Grid, HeaderHintsComeFromTheHook)
         [](int col, int row) { return row == 0 ? QStringLiteral("hint %1").arg(col) : QString(); });
     EXPECT_EQ(s.grid.model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("hint 2"));
     EXPECT_FALSE(s.grid.model()->data(s.index(2, 1), Qt::ToolTipRole).isValid());
+}
+
+// Tab, Shift+Tab and the Enter jump stop only where one can type: the
+// read-only column 4 is passed over, rows wrap, the last cell wraps to the
+// first.
+TEST(Grid, TabAndEnterSkipComputedCells)
+{
+    SmallGrid s;
+    s.grid.setFocus();
+    struct Case {
+        int col, row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int toCol, toRow;
+    };
+    const Case cases[] = {
+        {2, 1, Qt::Key_Tab, Qt::NoModifier, 3, 1},    {3, 1, Qt::Key_Tab, Qt::NoModifier, 1, 2},
+        {1, 2, Qt::Key_Tab, Qt::ShiftModifier, 3, 1}, {1, 2, Qt::Key_Backtab, Qt::ShiftModifier, 3, 1},
+        {3, 5, Qt::Key_Tab, Qt::NoModifier, 1, 1},    {1, 1, Qt::Key_Tab, Qt::ShiftModifier, 3, 5},
+        {3, 2, Qt::Key_Return, Qt::NoModifier, 1, 3},
+    };
+    s.grid.setKeyHook([&](int& key) { GridRows::jumpOnEnter(&s.grid, key, true); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2 key %3").arg(c.col).arg(c.row).arg(c.key).toStdString());
+        s.grid.setCurrentCell(c.col, c.row);
+        QTest::keyClick(&s.grid, c.key, c.modifiers);
+        EXPECT_EQ(s.grid.col(), c.toCol);
+        EXPECT_EQ(s.grid.row(), c.toRow);
+    }
+}
+
+TEST(Grid, CellMarksCoverColourAndHint)
+{
+    SmallGrid s;
+    s.grid.model()->setHintSource([](int, int) { return QStringLiteral("hint"); });
+    GridModel* m = s.grid.model();
+    m->setCellMark(1, 2, Qt::red, QStringLiteral("wrong"));
+    EXPECT_EQ(m->data(s.index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(m->data(s.index(1, 2), Qt::ToolTipRole).toString(), QStringLiteral("wrong"));
+    EXPECT_EQ(m->data(s.index(1, 3), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xD8, 0xB0));
+    EXPECT_EQ(m->markMessage(1, 2), QStringLiteral("wrong"));
+    m->clearMarks();
+    EXPECT_EQ(m->data(s.index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xD8, 0xB0));
+    EXPECT_EQ(m->data(s.index(1, 2), Qt::ToolTipRole).toString(), QStringLiteral("hint"));
+}
+
+TEST(GridCells, CopyGivesTheSelectedBlock)
+{
+    SmallGrid s;
+    s.grid.setCell(1, 2, QStringLiteral("Y"));
+    s.grid.setCell(2, 2, QStringLiteral("a b"));
+    s.grid.setCell(4, 3, QStringLiteral("7"));
+    s.grid.setCurrentCell(1, 2);
+    EXPECT_EQ(GridCells::copy(&s.grid), QStringLiteral("Y"));
+    s.grid.selectionModel()->select(QItemSelection(s.index(1, 2), s.index(4, 3)), QItemSelectionModel::Select);
+    EXPECT_EQ(GridCells::copy(&s.grid), QStringLiteral("Y\ta b\t\t\n\t\t\t7"));
+}
+
+TEST(GridCells, PastePlan)
+{
+    SmallGrid s;
+    s.grid.setCell(1, 4, QStringLiteral("N"));
+    s.grid.setCell(3, 4, QStringLiteral("A"));
+    s.grid.setCell(2, 5, QStringLiteral("old"));
+    const auto changes = [](const GridCells::PastePlan& p) {
+        QStringList out;
+        for (const GridCellChange& c : p.changes)
+            out << QStringLiteral("%1,%2=%3").arg(c.col).arg(c.row).arg(c.text);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int col, row;
+        const char* text;
+        QStringList changes;
+        int refused;
+        bool overwrites;
+    };
+    const Case cases[] = {
+        // The read-only column takes no value but keeps the next one in line;
+        // a fifth column and a third row do not exist.
+        {"CR-LF, trailing line end, clipped",
+         2,
+         4,
+         "x\t b \tro\textra\r\ny\r\nz\r\n",
+         {"2,4=x", "3,4=B", "2,5=y"},
+         0,
+         true},
+        {"check boxes and lists", 1, 4, "yes\tz\tc\nmaybe\told\ta", {"1,4=Y", "2,4=z", "3,5=A"}, 2, false},
+        {"a check box cell alone is no overwrite", 1, 4, "TRUE", {"1,4=Y"}, 0, false},
+        {"same text is no change", 3, 4, "a", {}, 0, false},
+        {"empty clipboard", 2, 1, "", {}, 0, false},
+        {"an empty line empties a text cell", 2, 5, "\n", {"2,5="}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GridCells::PastePlan plan = GridCells::planPaste(&s.grid, c.col, c.row, QString::fromUtf8(c.text));
+        EXPECT_EQ(changes(plan), c.changes);
+        EXPECT_EQ(plan.refused, c.refused);
+        EXPECT_EQ(plan.overwrites, c.overwrites);
+    }
+}
+
+TEST(GridCells, CheckBoxValues)
+{
+    for (const char* y : {"Y", "y", " yes ", "1", "True"})
+        EXPECT_EQ(GridCells::checkBoxValue(QLatin1String(y)), QStringLiteral("Y")) << y;
+    for (const char* n : {"N", "no", "0", "FALSE", "", "  "})
+        EXPECT_EQ(GridCells::checkBoxValue(QLatin1String(n)), QStringLiteral("N")) << n;
+    for (const char* other : {"x", "2", "ja"})
+        EXPECT_FALSE(GridCells::checkBoxValue(QLatin1String(other)).has_value()) << other;
+}
+
+// Only selected text cells are emptied; check boxes and lists keep theirs.
+TEST(GridCells, ClearEmptiesSelectedTextCells)
+{
+    SmallGrid s;
+    for (int r = 1; r <= 3; ++r) {
+        s.grid.setCell(1, r, QStringLiteral("Y"));
+        s.grid.setCell(2, r, QStringLiteral("t%1").arg(r));
+        s.grid.setCell(3, r, QStringLiteral("A"));
+    }
+    s.grid.setCurrentCell(2, 3);
+    GridCells::apply(&s.grid, GridCells::planClear(&s.grid));
+    EXPECT_EQ(s.grid.cell(2, 3), QString());
+    s.grid.setCurrentCell(1, 1);
+    s.grid.selectionModel()->select(QItemSelection(s.index(1, 1), s.index(3, 1)), QItemSelectionModel::Select);
+    s.grid.selectionModel()->select(s.index(3, 2), QItemSelectionModel::Select);
+    GridCells::apply(&s.grid, GridCells::planClear(&s.grid));
+    EXPECT_EQ(s.grid.cell(2, 1), QString());
+    EXPECT_EQ(s.grid.cell(2, 2), QStringLiteral("t2"));  // inside the block, not selected
+    EXPECT_EQ(s.grid.cell(1, 1), QStringLiteral("Y"));
+    EXPECT_EQ(s.grid.cell(3, 1), QStringLiteral("A"));
 }
 
 TEST(GridRowOperations, DeleteAndInsertShiftTheDataCells)

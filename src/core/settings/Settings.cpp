@@ -1,6 +1,7 @@
 #include "core/settings/Settings.h"
 
 #include "core/AppContext.h"
+#include "core/Conversions.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 #include "platform/xml/XmlDocument.h"
@@ -34,6 +35,14 @@ void setDefaults(AppContext& ctx)
     ctx.options.language = kDefaultLanguage;
     for (const FlagKey& k : kFlagKeys)
         ctx.options.*k.value = false;
+    ctx.options.ioLinkWindowSize = Options::kIoLinkWindowSize;
+}
+
+// A window dimension: a positive whole number, else the default.
+int dimension(pugi::xml_node root, const char* key, int def)
+{
+    const int n = strToIntDef(value(root, "lastwindow", key).value_or(QString()), 0);
+    return n > 0 ? n : def;
 }
 
 }  // namespace
@@ -68,6 +77,8 @@ void read(AppContext& ctx)
     ctx.options.language = value(root, "lastlang", "language").value_or(kDefaultLanguage);
     for (const FlagKey& k : kFlagKeys)
         ctx.options.*k.value = value(root, "lastinternet", k.name) == QStringLiteral("1");
+    ctx.options.ioLinkWindowSize = QSize(dimension(root, "IOLinkWindowWidth", Options::kIoLinkWindowSize.width()),
+                                         dimension(root, "IOLinkWindowHeight", Options::kIoLinkWindowSize.height()));
 }
 
 QByteArray compose(const AppContext& ctx)
@@ -80,6 +91,9 @@ QByteArray compose(const AppContext& ctx)
     pugi::xml_node internet = root.append_child("lastinternet");
     for (const FlagKey& k : kFlagKeys)
         Xml::addTextChild(internet, k.name, ctx.options.*k.value ? QStringLiteral("1") : QStringLiteral("0"));
+    pugi::xml_node window = root.append_child("lastwindow");
+    Xml::addTextChild(window, "IOLinkWindowWidth", QString::number(ctx.options.ioLinkWindowSize.width()));
+    Xml::addTextChild(window, "IOLinkWindowHeight", QString::number(ctx.options.ioLinkWindowSize.height()));
     return doc.toBytes();
 }
 

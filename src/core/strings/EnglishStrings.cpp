@@ -338,6 +338,18 @@ constexpr EnglishEntry kEnglish[] = {
     {1871, "its write bits run to byte %d, past the last byte %d of the write area"},
     {1872, "Position %s, Start Bit %s differ from the packed place: Position %d, Start Bit %d"},
 
+    // The IO-Link tables' menu, block paste and findings list
+    {1873, "Copy"},
+    {1874, "Paste"},
+    {1875, "Clear Cells"},
+    {1876, "Undo"},
+    {1877, "Redo"},
+    {1878, "Some of the cells to paste over are not empty. Do you want to overwrite them?"},
+    {1879, "Pasted values left out because their list or check box does not take them: %d"},
+    {1880, "Severity"},
+    {1881, "Table"},
+    {1882, "Row"},
+    {1883, "Message"},
     // Import of a table from a CSV file
     {1900, "line %d: "},
     {1901, "the file is not UTF-8 text"},

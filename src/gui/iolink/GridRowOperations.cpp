@@ -84,14 +84,9 @@ void jumpOnEnter(Grid* table, int& key, bool enabled)
 {
     if (!enabled || (key != Qt::Key_Return && key != Qt::Key_Enter))
         return;
-    const int col = table->col();
-    const int row = table->row();
-    if (col > 0 && row > 0) {
-        if (col < table->lastVisibleCol())
-            table->setCurrentCell(col + 1, row);
-        else
-            table->setCurrentCell(1, row < table->rowCount() - 1 ? row + 1 : 1);
-    }
+    // The next cell one can type in: computed cells are passed over.
+    const QPoint next = table->nextStop(table->col(), table->row(), true);
+    table->setCurrentCell(next.x(), next.y());
     key = 0;
 }
 

@@ -23,8 +23,9 @@ QStringList copy(const Grid* table, int row);
 void paste(Grid* table, int row, const QStringList& clipboard, bool copiedHere, const StringTable& strings);
 // When enabled (an option), a double click on the header fits the column.
 void fitColumnOnHeaderDoubleClick(Grid* table, int col, int row, bool enabled);
-// When enabled (an option), Enter moves to the next cell (next row after the
-// last visible column, row 1 after the last row) and is swallowed.
+// When enabled (an option), Enter moves to the next cell that is not
+// computed (next row after the last visible column, row 1 after the last
+// row) and is swallowed.
 void jumpOnEnter(Grid* table, int& key, bool enabled);
 
 }  // namespace GridRows

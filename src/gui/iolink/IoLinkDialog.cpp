@@ -5,17 +5,30 @@
 #include "core/Product.h"
 #include "core/iolink/IOLinkSlaveChecks.h"
 #include "core/rules/ProjectRules.h"
+#include "gui/iolink/FindingsList.h"
+#include "gui/iolink/GridCellOperations.h"
 #include "gui/iolink/GridRowOperations.h"
+#include "gui/iolink/GridUndoCommand.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowLook.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QHideEvent>
+#include <QMenu>
 #include <QScreen>
+#include <QSplitter>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -38,6 +51,23 @@ const QColor kScaleColor(0xA8, 0xFF, 0xA8);
 const QColor kDefaultColor(0xFF, 0xFF, 0xA8);
 const QColor kPositionColor(0xFC, 0xD6, 0xF4);
 const QColor kDescriptionColor(0xD5, 0xD5, 0xFF);
+// Marks of the cells that fail a check or a rule, and of the rules' warnings.
+const QColor kErrorMarkColor(0xFF, 0x9C, 0x9C);
+const QColor kWarningMarkColor(0xFF, 0xC8, 0x50);
+
+// The row buttons end at 716 pixels; below 400 the tables show no rows.
+constexpr QSize kMinimumSize(760, 400);
+// Steps of Undo kept; each holds two snapshots of one table.
+constexpr int kUndoLimit = 200;
+
+// String-table entries of the table menu and the block operations.
+constexpr int kCopyText = 1873;
+constexpr int kPasteText = 1874;
+constexpr int kClearText = 1875;
+constexpr int kUndoText = 1876;
+constexpr int kRedoText = 1877;
+constexpr int kOverwriteQuestion = 1878;
+constexpr int kRefusedValues = 1879;
 
 const QStringList& startBits()
 {
@@ -98,7 +128,13 @@ IoLinkDialog::IoLinkDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
 {
     setObjectName(QStringLiteral("FIOLinkSlave"));
     Look::apply(this);
-    resize(1300, 337);
+    // A window of its own that grows with the work: more rows at a glance.
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+    setMinimumSize(kMinimumSize);
+    resize(rememberedSize());
+    m_undoStack = new QUndoStack(this);
+    m_undoStack->setUndoLimit(kUndoLimit);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,7 +164,18 @@ IoLinkDialog::IoLinkDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     m_outputPage->setObjectName(QStringLiteral("TS_PD_Output"));
     m_processDataTabs->addTab(m_inputPage, kInputCaption);
     m_processDataTabs->addTab(m_outputPage, kOutputCaption);
-    layout->addWidget(m_mainTabs, 1);
+
+    m_findingsList = new FindingsList(this);
+    connect(m_findingsList, &FindingsList::findingActivated, this, &IoLinkDialog::showCell);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("Split_Findings"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(m_mainTabs);
+    split->addWidget(m_findingsList);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setSizes({rememberedSize().height(), 110});
+    layout->addWidget(split, 1);
 
     m_inputGrid = makeGrid(m_inputPage, "ACG_ProcessData_In", 11, m_inputHints);
     m_outputGrid = makeGrid(m_outputPage, "ACG_ProcessData_Out", 11, m_outputHints);
@@ -141,8 +188,15 @@ IoLinkDialog::IoLinkDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
         [this](int col, int row, QString&, bool&) { processDataCellEdited(m_inputGrid, col, row); });
     m_outputGrid->model()->setCellValidator(
         [this](int col, int row, QString&, bool&) { processDataCellEdited(m_outputGrid, col, row); });
-    connect(m_inputGrid->model(), &GridModel::checkBoxClicked, this, &IoLinkDialog::packInputPositions);
-    connect(m_outputGrid->model(), &GridModel::checkBoxClicked, this, &IoLinkDialog::packOutputPositions);
+    // An edit and the packing that follows it make one step of Undo.
+    for (Grid* grid : {m_variableGrid, m_inputGrid, m_outputGrid}) {
+        connect(grid->model(), &GridModel::checkBoxClicked, this, [this, grid] {
+            if (isProcessData(grid))
+                packProcessData(grid);
+            commitEdit(grid);
+        });
+        connect(grid->model(), &GridModel::cellEdited, this, [this, grid] { commitEdit(grid); });
+    }
 
     QWidget* band = Look::addButtonBand(this);
     band->setFixedHeight(Look::kButtonBandHeight);
@@ -166,6 +220,8 @@ IoLinkDialog::IoLinkDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
          {m_okButton, m_cancelButton, m_deleteRowButton, m_insertRowButton, m_copyRowButton, m_pasteRowButton})
         b->setAutoDefault(false);
 
+    createTableMenu();
+
     m_mainTabs->setCurrentWidget(m_processDataPage);
     m_processDataTabs->setCurrentWidget(m_inputPage);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -186,13 +242,62 @@ Grid* IoLinkDialog::makeGrid(QWidget* page, const char* name, int cols, const QS
         return col - 1 < hints.size() ? hints[col - 1] : QString();
     });
     grid->setKeyHook([this, grid](int& key) { GridRows::jumpOnEnter(grid, key, m_ctx.options.enterJumpsField); });
-    // Every change of a data cell, by the user or by the packing that
-    // follows one, counts as an edit; loading clears the mark afterwards.
-    connect(grid->model(), &QAbstractItemModel::dataChanged, this, &IoLinkDialog::markEdited);
+    connect(grid, &Grid::menuRequested, this, [this](const QPoint& at) {
+        if (!m_tableMenu->isVisible())
+            m_tableMenu->popup(at);
+    });
     connect(grid, &Grid::cellDoubleClicked, this, [this, grid](int col, int row) {
         GridRows::fitColumnOnHeaderDoubleClick(grid, col, row, m_ctx.options.doubleClickAutoSize);
     });
     return grid;
+}
+
+void IoLinkDialog::createTableMenu()
+{
+    m_tableMenu = new QMenu(this);
+    m_tableMenu->setObjectName(QStringLiteral("Menu_Table"));
+    const auto action = [this](const char* name, void (IoLinkDialog::*slot)(), const QList<QKeySequence>& keys) {
+        auto* a = new QAction(this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcuts(keys);
+        // Only while a table itself has the focus: an open cell editor keeps
+        // its own Ctrl+C, Ctrl+Z and Del.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setShortcutVisibleInContextMenu(true);
+        connect(a, &QAction::triggered, this, slot);
+        m_tableMenu->addAction(a);
+        for (Grid* grid : {m_inputGrid, m_outputGrid, m_variableGrid})
+            grid->addAction(a);
+        return a;
+    };
+    m_insertRowAction = action("Act_InsRow", &IoLinkDialog::insertRow, {});
+    m_deleteRowAction = action("Act_DelRow", &IoLinkDialog::deleteRow, {});
+    m_copyRowAction = action("Act_CopyRow", &IoLinkDialog::copyRow, {});
+    m_pasteRowAction = action("Act_PasteRow", &IoLinkDialog::pasteRow, {});
+    m_tableMenu->addSeparator();
+    m_copyAction = action("Act_Copy", &IoLinkDialog::copyCells, {QKeySequence::Copy});
+    m_pasteAction = action("Act_Paste", &IoLinkDialog::pasteCells, {QKeySequence::Paste});
+    m_clearAction = action("Act_Clear", &IoLinkDialog::clearCells, {QKeySequence(Qt::Key_Delete)});
+    m_tableMenu->addSeparator();
+    m_undoAction = action("Act_Undo", &IoLinkDialog::undoEdit, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    m_redoAction = action("Act_Redo", &IoLinkDialog::redoEdit,
+                          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_undoAction->setEnabled(false);
+    m_redoAction->setEnabled(false);
+    connect(m_undoStack, &QUndoStack::canUndoChanged, m_undoAction, &QAction::setEnabled);
+    connect(m_undoStack, &QUndoStack::canRedoChanged, m_redoAction, &QAction::setEnabled);
+}
+
+void IoLinkDialog::addTableActions(const QList<QAction*>& actions)
+{
+    m_tableMenu->addSeparator();
+    for (QAction* a : actions) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setShortcutVisibleInContextMenu(true);
+        m_tableMenu->addAction(a);
+        for (Grid* grid : {m_inputGrid, m_outputGrid, m_variableGrid})
+            grid->addAction(a);
+    }
 }
 
 void IoLinkDialog::setupVariableColumns()
@@ -247,6 +352,17 @@ void IoLinkDialog::retranslate()
     m_pasteRowButton->setToolTip(m_ctx.text(1713));
     m_mainTabs->setTabText(m_mainTabs->indexOf(m_variablesPage), m_ctx.text(1714));
     m_mainTabs->setTabText(m_mainTabs->indexOf(m_processDataPage), m_ctx.text(1715));
+    // The menu says what the buttons say.
+    m_insertRowAction->setText(m_ctx.text(1705));
+    m_deleteRowAction->setText(m_ctx.text(1704));
+    m_copyRowAction->setText(m_ctx.text(1706));
+    m_pasteRowAction->setText(m_ctx.text(1707));
+    m_copyAction->setText(m_ctx.text(kCopyText));
+    m_pasteAction->setText(m_ctx.text(kPasteText));
+    m_clearAction->setText(m_ctx.text(kClearText));
+    m_undoAction->setText(m_ctx.text(kUndoText));
+    m_redoAction->setText(m_ctx.text(kRedoText));
+    m_findingsList->retranslate(m_ctx.strings);
 
     m_variableHints.clear();
     for (int c = 0; c <= 15; ++c)
@@ -306,15 +422,16 @@ void IoLinkDialog::warnAboutRowsBeyondTheWindow()
 
 bool IoLinkDialog::loadDocument()
 {
+    resize(rememberedSize());
     try {
         prepareForShow();
     } catch (const FileError& e) {
-        m_edited = false;
+        resetHistory();
         // Opening with empty tables would let OK overwrite the user's file.
         dialogs().error(this, e.text());
         return false;
     }
-    m_edited = false;
+    resetHistory();
     warnAboutRowsBeyondTheWindow();
     return true;
 }
@@ -344,21 +461,24 @@ IOLinkSlaveTables IoLinkDialog::allTables() const
     return t;
 }
 
-void IoLinkDialog::markEdited()
-{
-    m_edited = true;
-}
-
-bool IoLinkDialog::validate()
+IOLinkSlaveCheckLimits IoLinkDialog::checkLimits() const
 {
     IOLinkSlaveCheckLimits limits;
     limits.maxByteRead = m_maxByteRead;
     limits.maxByteWrite = m_maxByteWrite;
     limits.decimalSeparator = getDecimalSeparator();
-    const QStringList failures = ioLinkSlaveFailures(gridTables(), limits, m_ctx.strings, true);
+    return limits;
+}
+
+bool IoLinkDialog::validate()
+{
+    const QList<IOLinkSlaveFailure> failures = ioLinkSlaveCheck(gridTables(), checkLimits(), m_ctx.strings, true);
     if (failures.isEmpty())
         return true;
-    dialogs().error(this, failures.first());
+    const IOLinkSlaveFailure& first = failures.first();
+    dialogs().error(this, first.message);
+    // Then straight to the cell, whichever tab it is on.
+    showCell(first.table, first.row, first.column);
     return false;
 }
 
@@ -391,16 +511,35 @@ void IoLinkDialog::saveAndClose()
         dialogs().error(this, e.text());
         return;
     }
-    m_edited = false;
+    m_undoStack->setClean();
     accept();
 }
 
 void IoLinkDialog::reject()
 {
-    if (m_edited && !dialogs().question(this, m_ctx.text(1994)))
+    if (!m_undoStack->isClean() && !dialogs().question(this, m_ctx.text(1994)))
         return;
-    m_edited = false;
     QDialog::reject();
+}
+
+void IoLinkDialog::hideEvent(QHideEvent* event)
+{
+    // Remembered for the next showing and, through the settings file, the
+    // next start; a maximised window keeps the size it comes back to.
+    if (!event->spontaneous()) {
+        const QSize size = isMaximized() || isFullScreen() ? normalGeometry().size() : this->size();
+        if (size.isValid())
+            m_ctx.options.ioLinkWindowSize = size;
+    }
+    QDialog::hideEvent(event);
+}
+
+QSize IoLinkDialog::rememberedSize() const
+{
+    QSize size = m_ctx.options.ioLinkWindowSize.expandedTo(kMinimumSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size()).expandedTo(kMinimumSize);
+    return size;
 }
 
 void IoLinkDialog::packProcessData(Grid* grid)
@@ -418,16 +557,6 @@ void IoLinkDialog::packProcessData(Grid* grid)
         grid->setCell(kPdStartBit, r, QString::number(bits % 8));
         bits += strToIntDef(length, 0);
     }
-}
-
-void IoLinkDialog::packInputPositions()
-{
-    packProcessData(m_inputGrid);
-}
-
-void IoLinkDialog::packOutputPositions()
-{
-    packProcessData(m_outputGrid);
 }
 
 void IoLinkDialog::fillLengthDefaults(Grid* grid, int row)
@@ -460,10 +589,166 @@ Grid* IoLinkDialog::currentGrid() const
     return m_outputGrid;
 }
 
+IOLinkTable IoLinkDialog::currentTable() const
+{
+    return tableOf(currentGrid());
+}
+
+Grid* IoLinkDialog::gridOf(IOLinkTable table) const
+{
+    switch (table) {
+    case IOLinkTable::Variables:
+        return m_variableGrid;
+    case IOLinkTable::ProcessDataInput:
+        return m_inputGrid;
+    case IOLinkTable::ProcessDataOutput:
+        break;
+    }
+    return m_outputGrid;
+}
+
+IOLinkTable IoLinkDialog::tableOf(const Grid* grid) const
+{
+    if (grid == m_variableGrid)
+        return IOLinkTable::Variables;
+    return grid == m_inputGrid ? IOLinkTable::ProcessDataInput : IOLinkTable::ProcessDataOutput;
+}
+
+void IoLinkDialog::showGrid(Grid* grid)
+{
+    if (grid == m_variableGrid) {
+        m_mainTabs->setCurrentWidget(m_variablesPage);
+        return;
+    }
+    m_mainTabs->setCurrentWidget(m_processDataPage);
+    m_processDataTabs->setCurrentWidget(grid == m_inputGrid ? m_inputPage : m_outputPage);
+}
+
+void IoLinkDialog::showCell(IOLinkTable table, int row, int column)
+{
+    Grid* grid = gridOf(table);
+    showGrid(grid);
+    // A finding about a whole table, or about rows the window cannot show,
+    // has no cell: the table is all there is to show.
+    if (row >= 1 && row < grid->rowCount())
+        grid->setCurrentCell(column >= 1 && column < grid->colCount() ? column : 1, row);
+    grid->setFocus();
+}
+
+void IoLinkDialog::resetHistory()
+{
+    m_undoStack->clear();
+    for (const Grid* grid : {m_variableGrid, m_inputGrid, m_outputGrid})
+        m_committed.insert(grid, grid->model()->dataRows());
+    refreshFindings();
+}
+
+void IoLinkDialog::commitEdit(Grid* grid, const QString& text)
+{
+    const QList<QStringList> after = grid->model()->dataRows();
+    QList<QStringList>& committed = m_committed[grid];
+    if (after == committed)
+        return;
+    QList<QStringList> before = std::exchange(committed, after);
+    m_undoStack->push(new GridUndoCommand(grid, std::move(before), after, text,
+                                          [this](Grid* g, const QList<QStringList>& rows) { restoreRows(g, rows); }));
+    refreshFindings();
+}
+
+void IoLinkDialog::restoreRows(Grid* grid, const QList<QStringList>& rows)
+{
+    grid->model()->setDataRows(rows);
+    m_committed.insert(grid, rows);
+    // What changes is shown: an undo must never act on a hidden table.
+    showGrid(grid);
+    refreshFindings();
+}
+
+void IoLinkDialog::undoEdit()
+{
+    m_undoStack->undo();
+}
+
+void IoLinkDialog::redoEdit()
+{
+    m_undoStack->redo();
+}
+
+void IoLinkDialog::replaceTableUndoable(IOLinkTable table, const QList<QStringList>& rows, const QString& text)
+{
+    Grid* grid = gridOf(table);
+    grid->model()->setDataRows(rows);
+    commitEdit(grid, text);
+}
+
+void IoLinkDialog::refreshFindings()
+{
+    struct Mark {
+        QColor color;
+        QStringList messages;
+    };
+    // Keyed by table, row and column.
+    std::map<std::tuple<int, int, int>, Mark> marks;
+    const auto add = [&marks](IOLinkTable table, int row, int column, const QColor& color, const QString& message) {
+        if (row < 1 || row > kIOLinkGridRows || column < 1)
+            return;
+        Mark& m = marks[{static_cast<int>(table), row, column}];
+        if (m.color != kErrorMarkColor)
+            m.color = color;
+        m.messages << message;
+    };
+    for (const IOLinkSlaveFailure& f : ioLinkSlaveCheck(gridTables(), checkLimits(), m_ctx.strings, false))
+        add(f.table, f.row, f.column, kErrorMarkColor, f.message);
+    const QList<ProjectRules::Finding> findings = ProjectRules::check(allTables(), m_ctx.strings);
+    for (const ProjectRules::Finding& f : findings)
+        add(f.table, f.row, f.column,
+            f.severity == ProjectRules::Severity::Warning ? kWarningMarkColor : kErrorMarkColor, f.message);
+    for (Grid* grid : {m_variableGrid, m_inputGrid, m_outputGrid})
+        grid->model()->clearMarks();
+    for (const auto& [place, mark] : marks) {
+        const auto& [table, row, column] = place;
+        gridOf(static_cast<IOLinkTable>(table))
+            ->model()
+            ->setCellMark(column, row, mark.color, mark.messages.join(QLatin1Char('\n')));
+    }
+    m_findingsList->setFindings(findings, m_ctx.strings);
+}
+
+void IoLinkDialog::copyCells()
+{
+    QGuiApplication::clipboard()->setText(GridCells::copy(currentGrid()));
+}
+
+void IoLinkDialog::pasteCells()
+{
+    Grid* grid = currentGrid();
+    const QRect block = grid->selectedBlock();
+    const GridCells::PastePlan plan =
+        GridCells::planPaste(grid, block.left(), block.top(), QGuiApplication::clipboard()->text());
+    if (plan.overwrites && !dialogs().question(this, m_ctx.text(kOverwriteQuestion)))
+        return;
+    GridCells::apply(grid, plan.changes);
+    if (isProcessData(grid))
+        packProcessData(grid);
+    commitEdit(grid, m_ctx.text(kPasteText));
+    if (plan.refused > 0)
+        dialogs().warning(this, formatNumbers(m_ctx.text(kRefusedValues), {plan.refused}));
+}
+
+void IoLinkDialog::clearCells()
+{
+    Grid* grid = currentGrid();
+    GridCells::apply(grid, GridCells::planClear(grid));
+    if (isProcessData(grid))
+        packProcessData(grid);
+    commitEdit(grid, m_ctx.text(kClearText));
+}
+
 void IoLinkDialog::insertRow()
 {
     Grid* grid = currentGrid();
     GridRows::insert(grid, grid->row(), true);
+    commitEdit(grid, m_ctx.text(1705));
 }
 
 void IoLinkDialog::deleteRow()
@@ -475,6 +760,7 @@ void IoLinkDialog::deleteRow()
     GridRows::remove(grid, row);
     if (grid != m_variableGrid)
         packProcessData(grid);
+    commitEdit(grid, m_ctx.text(1704));
 }
 
 void IoLinkDialog::copyRow()
@@ -488,4 +774,5 @@ void IoLinkDialog::pasteRow()
 {
     Grid* grid = currentGrid();
     GridRows::paste(grid, grid->row(), m_rowClipboard, grid == m_copiedFrom, m_ctx.strings);
+    commitEdit(grid, m_ctx.text(1707));
 }

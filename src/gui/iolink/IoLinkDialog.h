@@ -3,13 +3,20 @@
 #include "core/iolink/IOLinkSlaveDocument.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QList>
 #include <QStringList>
 
 class Grid;
 class AppContext;
+class FindingsList;
 class ImageButton;
+class QAction;
+class QMenu;
 class QTabWidget;
+class QUndoStack;
 class QWidget;
+struct IOLinkSlaveCheckLimits;
 
 // IO-Link slave access window: the process data input and output items and
 // the IO-Link variables of the project's IOLink_Slave.xml.
@@ -26,6 +33,17 @@ public:
     // Tables longer than the window are named in a warning.
     bool loadDocument();
 
+    // Appends actions to the menu of the tables (after a separator); their
+    // shortcuts work while a table has the focus. The actions act on
+    // currentTable().
+    void addTableActions(const QList<QAction*>& actions);
+    // The table shown (the one the row buttons and the menu act on).
+    IOLinkTable currentTable() const;
+    // Replaces the data rows of a table (missing rows and cells empty, rows
+    // beyond 512 dropped) as one step of Undo, taken as they are: positions
+    // are not repacked.
+    void replaceTableUndoable(IOLinkTable table, const QList<QStringList>& rows, const QString& text);
+
 public Q_SLOTS:
     // Cancel, Esc and the close box: asks before unsaved edits are dropped.
     void reject() override;
@@ -38,8 +56,14 @@ private Q_SLOTS:
     void deleteRow();
     void copyRow();
     void pasteRow();
-    void packInputPositions();
-    void packOutputPositions();
+    void copyCells();
+    void pasteCells();
+    void clearCells();
+    void undoEdit();
+    void redoEdit();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     Grid* makeGrid(QWidget* page, const char* name, int cols, const QStringList& hints);
@@ -57,10 +81,27 @@ private:
     // The grids with the rows the window cannot show after them: what the
     // rules see and what OK writes.
     IOLinkSlaveTables allTables() const;
-    void markEdited();
+    IOLinkSlaveCheckLimits checkLimits() const;
     // The grid the row buttons act on.
     Grid* currentGrid() const;
+    Grid* gridOf(IOLinkTable table) const;
+    IOLinkTable tableOf(const Grid* grid) const;
+    bool isProcessData(const Grid* grid) const { return grid != m_variableGrid; }
+    // Shows the tab of a grid; then the cell, when given, as current cell.
+    void showGrid(Grid* grid);
+    void showCell(IOLinkTable table, int row, int column);
     void processDataCellEdited(Grid* grid, int col, int row);
+
+    void createTableMenu();
+    // Ends the undo history: what the grids hold now is the saved state.
+    void resetHistory();
+    // Records what changed in a grid since the last step as one step of
+    // Undo (nothing when nothing changed), then refreshes the findings.
+    void commitEdit(Grid* grid, const QString& text = {});
+    void restoreRows(Grid* grid, const QList<QStringList>& rows);
+    // Runs the checks and the rules: marks their cells, fills the list.
+    void refreshFindings();
+    QSize rememberedSize() const;
     static void packProcessData(Grid* grid);
     static void fillLengthDefaults(Grid* grid, int row);
 
@@ -81,6 +122,23 @@ private:
     ImageButton* m_insertRowButton = nullptr;
     ImageButton* m_copyRowButton = nullptr;
     ImageButton* m_pasteRowButton = nullptr;
+    FindingsList* m_findingsList = nullptr;
+
+    QMenu* m_tableMenu = nullptr;
+    QAction* m_insertRowAction = nullptr;
+    QAction* m_deleteRowAction = nullptr;
+    QAction* m_copyRowAction = nullptr;
+    QAction* m_pasteRowAction = nullptr;
+    QAction* m_copyAction = nullptr;
+    QAction* m_pasteAction = nullptr;
+    QAction* m_clearAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+
+    // One history for the three tables; its clean state is "nothing to
+    // save". Each grid's rows as of the last step, to diff the next one.
+    QUndoStack* m_undoStack = nullptr;
+    QHash<const Grid*, QList<QStringList>> m_committed;
 
     // Header hints of the data columns, column 1 first.
     QStringList m_variableHints;
@@ -89,9 +147,6 @@ private:
 
     // Rows of the document beyond the grids' 512, kept as read.
     IOLinkSlaveTables m_rowsBeyondWindow;
-    // Any cell changed since the document was loaded or saved.
-    bool m_edited = false;
-
     int m_maxByteRead = 1400;
     int m_maxByteWrite = 1400;
 

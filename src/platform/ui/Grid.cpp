@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,6 +80,32 @@ void GridModel::setColor(int col, const QColor& color)
     m_columns[static_cast<size_t>(col)].color = color;
 }
 
+void GridModel::setCellMark(int col, int row, const QColor& color, const QString& message)
+{
+    if (col < 1 || col >= m_cols || row < 1 || row >= m_rows)
+        return;
+    m_marks.insert(pos(col, row), Mark {color, message});
+    const QModelIndex i = index(row - 1, col - 1);
+    Q_EMIT dataChanged(i, i, {Qt::BackgroundRole, Qt::ToolTipRole});
+}
+
+void GridModel::clearMarks()
+{
+    if (m_marks.isEmpty())
+        return;
+    m_marks.clear();
+    // One notice for the table: a refresh clears and sets hundreds of marks.
+    Q_EMIT dataChanged(index(0, 0), index(m_rows - 2, m_cols - 2), {Qt::BackgroundRole, Qt::ToolTipRole});
+}
+
+QString GridModel::markMessage(int col, int row) const
+{
+    if (col < 0 || col >= m_cols || row < 0 || row >= m_rows)
+        return {};
+    const auto it = m_marks.constFind(pos(col, row));
+    return it == m_marks.constEnd() ? QString() : it->message;
+}
+
 int GridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows - 1;
@@ -103,11 +131,16 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return cell(col, row);
     case Qt::BackgroundRole: {
+        const auto mark = m_marks.constFind(pos(col, row));
+        if (mark != m_marks.constEnd())
+            return mark->color;
         const QColor& c = m_columns[static_cast<size_t>(col)].color;
         return c.isValid() ? QVariant(c) : QVariant();
     }
-    case Qt::ToolTipRole:
-        return hint(col, row);
+    case Qt::ToolTipRole: {
+        const auto mark = m_marks.constFind(pos(col, row));
+        return mark != m_marks.constEnd() ? QVariant(mark->message) : hint(col, row);
+    }
     default:
         return {};
     }
@@ -138,6 +171,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (m_cellValidator)
         m_cellValidator(col, row, text, valid);
     setCell(col, row, valid ? text : old);
+    if (valid)
+        Q_EMIT cellEdited(col, row);
     return valid;
 }
 
@@ -339,7 +374,8 @@ Grid::Grid(QWidget* parent, const char* name, int colCount, int dataRows)
     setShowGrid(true);
     setWordWrap(false);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Blocks of cells, as in a spreadsheet: drag, Shift+arrows, Ctrl+click.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -420,6 +456,57 @@ void Grid::setCurrentCell(int col, int row)
     scrollTo(i);
 }
 
+bool Grid::isStop(int col, int row) const
+{
+    return col >= 1 && col < colCount() && row >= 1 && row < rowCount() && !isColumnHidden(col - 1) &&
+           !isRowHidden(row - 1) && m_model->kind(col) != GridColumnKind::ReadOnly;
+}
+
+QPoint Grid::nextStop(int col, int row, bool forward) const
+{
+    const int lastCol = colCount() - 1;
+    const int lastRow = rowCount() - 1;
+    int c = col;
+    int r = row;
+    for (int step = 0; step < lastCol * lastRow; ++step) {
+        if (forward) {
+            if (++c > lastCol) {
+                c = 1;
+                r = r >= lastRow ? 1 : r + 1;
+            }
+        } else if (--c < 1) {
+            c = lastCol;
+            r = r <= 1 ? lastRow : r - 1;
+        }
+        if (isStop(c, r))
+            return {c, r};
+    }
+    return {col, row};
+}
+
+QRect Grid::selectedBlock() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return QRect(col(), row(), 1, 1);
+    int left = colCount();
+    int top = rowCount();
+    int right = 0;
+    int bottom = 0;
+    for (const QModelIndex& i : selected) {
+        left = qMin(left, i.column() + 1);
+        right = qMax(right, i.column() + 1);
+        top = qMin(top, i.row() + 1);
+        bottom = qMax(bottom, i.row() + 1);
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool Grid::isCellSelected(int col, int row) const
+{
+    return selectionModel()->isSelected(m_model->index(row - 1, col - 1));
+}
+
 int Grid::textWidth(const QString& text) const
 {
     return fontMetrics().horizontalAdvance(text);
@@ -441,6 +528,15 @@ void Grid::autoSizeColumn(int col)
 
 void Grid::keyPressEvent(QKeyEvent* event)
 {
+    // The menu key, and Shift+F10 on keyboards without one; the window
+    // system may also send a context-menu event for the key, which lands in
+    // contextMenuEvent.
+    if (state() != QAbstractItemView::EditingState &&
+        (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier))) {
+        Q_EMIT menuRequested(currentCellPoint());
+        event->accept();
+        return;
+    }
     // Keys that an open cell editor passes on (Enter) are handled when the
     // editor closes (closeEditor), not here.
     if (m_keyHook && state() != QAbstractItemView::EditingState) {
@@ -452,6 +548,39 @@ void Grid::keyPressEvent(QKeyEvent* event)
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+void Grid::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        Q_EMIT menuRequested(currentCellPoint());
+        event->accept();
+        return;
+    }
+    // A right click outside the selection acts on the cell clicked, as in a
+    // spreadsheet; inside it the block stays for Copy or Clear.
+    const QModelIndex i = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (i.isValid() && !selectionModel()->isSelected(i))
+        setCurrentCell(i.column() + 1, i.row() + 1);
+    Q_EMIT menuRequested(event->globalPos());
+    event->accept();
+}
+
+QPoint Grid::currentCellPoint() const
+{
+    const QRect r = visualRect(currentIndex());
+    return viewport()->mapToGlobal(r.isValid() && viewport()->rect().intersects(r) ? r.center()
+                                                                                   : viewport()->rect().center());
+}
+
+QModelIndex Grid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if ((cursorAction != MoveNext && cursorAction != MovePrevious) || !current.isValid())
+        return QTableView::moveCursor(cursorAction, modifiers);
+    // Tab and Shift+Tab skip the computed cells; nobody types there.
+    const QPoint next = nextStop(current.column() + 1, current.row() + 1, cursorAction == MoveNext);
+    return m_model->index(next.y() - 1, next.x() - 1);
 }
 
 void Grid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -2,6 +2,9 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
+#include <QPoint>
+#include <QRect>
 #include <QStringList>
 #include <QTableView>
 
@@ -41,6 +44,12 @@ public:
     void setKind(int col, GridColumnKind kind, const QStringList& items);
     void setColor(int col, const QColor& color);
 
+    // A mark on a data cell (a failing check, a finding): its colour covers
+    // the column colour and its message is the cell's tooltip.
+    void setCellMark(int col, int row, const QColor& color, const QString& message);
+    void clearMarks();
+    QString markMessage(int col, int row) const;
+
     using CellValidator = std::function<void(int col, int row, QString& value, bool& valid)>;
     using HintSource = std::function<QString(int col, int row)>;
     // Runs after an edit made by the user has been put into the cell;
@@ -60,6 +69,8 @@ public:
 Q_SIGNALS:
     // A check box was ticked or cleared by the user.
     void checkBoxClicked(int col, int row);
+    // A text or list cell took an edit of the user (after the validator).
+    void cellEdited(int col, int row);
 
 private:
     struct Column {
@@ -73,12 +84,18 @@ private:
     }
     QVariant hint(int col, int row) const;
 
+    struct Mark {
+        QColor color;
+        QString message;
+    };
+
     int m_cols;
     int m_rows;
     std::vector<QString> m_cells;
     std::vector<Column> m_columns;
     CellValidator m_cellValidator;
     HintSource m_hintSource;
+    QHash<size_t, Mark> m_marks;
 };
 
 class Grid : public QTableView {
@@ -110,6 +127,17 @@ public:
     int row() const;
     void setCurrentCell(int col, int row);
 
+    // Whether Tab and Enter stop at a cell: a visible data cell that is not
+    // computed (read-only).
+    bool isStop(int col, int row) const;
+    // The next (or previous) stop after (col, row), row by row, wrapping
+    // from the last cell to the first; x() is the column, y() the row.
+    QPoint nextStop(int col, int row, bool forward) const;
+    // The smallest block (columns x, rows y) holding every selected data
+    // cell; the current cell when nothing is selected.
+    QRect selectedBlock() const;
+    bool isCellSelected(int col, int row) const;
+
     // Fits a data column to its widest text (header included), no margin.
     void autoSizeColumn(int col);
     // Width of a text in the grid's font.
@@ -125,14 +153,22 @@ Q_SIGNALS:
     // Double click on a cell (row 0 for the header, column 0 for the row
     // numbers).
     void cellDoubleClicked(int col, int row);
+    // The menu of the table is wanted at `globalPos`: a right click, the
+    // menu key or Shift+F10.
+    void menuRequested(const QPoint& globalPos);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Where a menu opened from the keyboard goes: the current cell.
+    QPoint currentCellPoint() const;
+
     GridModel* m_model;
     KeyHook m_keyHook;
 };

@@ -14,7 +14,9 @@ const QByteArray kFresh =
     "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd>"
     "<lastlang><language>English</language></lastlang><lastinternet><enable_internet>0</enable_internet>"
     "<enable_update>0</enable_update><enable_jump_field_tables>0</enable_jump_field_tables>"
-    "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
+    "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet><lastwindow>"
+    "<IOLinkWindowWidth>1300</IOLinkWindowWidth><IOLinkWindowHeight>720</IOLinkWindowHeight></lastwindow>"
+    "</Conf_Settings>";
 
 TEST(SettingsFile, MissingFileGivesDefaultsAndWritesTheFullTree)
 {
@@ -41,13 +43,16 @@ TEST(SettingsFile, WritesCurrentValuesAndReadsThemBack)
     dir.ctx().options.language = QStringLiteral("Italian");
     dir.ctx().options.internetEnabled = true;
     dir.ctx().options.enterJumpsField = true;
+    dir.ctx().options.ioLinkWindowSize = QSize(1600, 905);
     Settings::write(dir.ctx());
     EXPECT_EQ(dir.read(QStringLiteral("Kelvan.xml")),
               QByteArray("<Conf_Settings><lastproj><projectname>Plant &amp; &lt;A&gt;</projectname></lastproj>"
                          "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd><lastlang><language>Italian</language>"
                          "</lastlang><lastinternet><enable_internet>1</enable_internet><enable_update>0</enable_update>"
                          "<enable_jump_field_tables>1</enable_jump_field_tables><Double_Click_Auto_Size>0"
-                         "</Double_Click_Auto_Size></lastinternet></Conf_Settings>"));
+                         "</Double_Click_Auto_Size></lastinternet><lastwindow><IOLinkWindowWidth>1600"
+                         "</IOLinkWindowWidth><IOLinkWindowHeight>905</IOLinkWindowHeight></lastwindow>"
+                         "</Conf_Settings>"));
     dir.ctx() = AppContext(dir.path());
     Settings::read(dir.ctx());
     EXPECT_EQ(dir.ctx().project.name, QStringLiteral("Plant & <A>"));
@@ -57,6 +62,33 @@ TEST(SettingsFile, WritesCurrentValuesAndReadsThemBack)
     EXPECT_FALSE(dir.ctx().options.updateCheckEnabled);
     EXPECT_TRUE(dir.ctx().options.enterJumpsField);
     EXPECT_FALSE(dir.ctx().options.doubleClickAutoSize);
+    EXPECT_EQ(dir.ctx().options.ioLinkWindowSize, QSize(1600, 905));
+}
+
+// A window size that is missing or not a positive number gives the default,
+// each dimension on its own.
+TEST(SettingsFile, WindowSizeTolerance)
+{
+    const struct {
+        const char* window;
+        QSize size;
+    } cases[] = {
+        {"", QSize(1300, 720)},
+        {"<lastwindow><IOLinkWindowWidth>900</IOLinkWindowWidth></lastwindow>", QSize(900, 720)},
+        {"<lastwindow><IOLinkWindowWidth>wide</IOLinkWindowWidth><IOLinkWindowHeight>0</IOLinkWindowHeight>"
+         "</lastwindow>",
+         QSize(1300, 720)},
+        {"<lastwindow><IOLinkWindowWidth>-5</IOLinkWindowWidth><IOLinkWindowHeight>$200</IOLinkWindowHeight>"
+         "</lastwindow>",
+         QSize(1300, 512)},
+    };
+    for (const auto& c : cases) {
+        TempExeDir dir;
+        dir.write(QStringLiteral("Kelvan.xml"), QByteArray("<C>") + c.window + "</C>");
+        dir.ctx().options.ioLinkWindowSize = QSize(1, 1);
+        Settings::read(dir.ctx());
+        EXPECT_EQ(dir.ctx().options.ioLinkWindowSize, c.size) << c.window;
+    }
 }
 
 struct ToleranceCase {

@@ -1,19 +1,24 @@
 #include "gui/iolink/IoLinkDialog.h"
 #include "core/rules/ProjectRules.h"
+#include "core/settings/Settings.h"
 #include "platform/ui/Grid.h"
 #include "support/Modal.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempExeDir.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +195,37 @@ protected:
             cells << g->cell(c, row);
         return cells;
     }
+
+    // The window active and the grid focused, as after a click into it:
+    // the table's shortcuts work only there.
+    void focus(Grid* g)
+    {
+        showTab(g);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        g->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), g);
+    }
+
+    // A key pressed in a grid that has the focus.
+    static void key(Grid* g, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(g, k, modifiers);
+        QApplication::processEvents();
+    }
+
+    // Selects the block from (col, row) with Shift and the arrow keys.
+    static void selectBlock(Grid* g, int col, int row, int cols, int rows)
+    {
+        g->setCurrentCell(col, row);
+        for (int i = 1; i < cols; ++i)
+            key(g, Qt::Key_Right, Qt::ShiftModifier);
+        for (int i = 1; i < rows; ++i)
+            key(g, Qt::Key_Down, Qt::ShiftModifier);
+    }
+
+    QString clipboard() const { return QGuiApplication::clipboard()->text(); }
 
     QStringList positionsOf(Grid* g, int rows)
     {
@@ -952,6 +988,349 @@ TEST_F(IoLinkDialogTest, ClosingWithEditsAsksBeforeDiscarding)
         EXPECT_FALSE(w->isVisible());
         EXPECT_TRUE(dlg->shown.isEmpty());
     }
+}
+
+// A window of its own: it can be maximised and resized, the tables grow with
+// it, and its size goes into the settings file when it closes.
+TEST_F(IoLinkDialogTest, WindowIsResizableAndRemembersItsSize)
+{
+    dir.ctx().options.ioLinkWindowSize = QSize(780, 450);
+    open();
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w->minimumSize(), QSize(760, 400));
+    EXPECT_EQ(w->size(), QSize(780, 450));
+    const int rowsBefore = in()->rowAt(in()->viewport()->height() - 1);
+    w->resize(790, 580);
+    QApplication::processEvents();
+    EXPECT_GT(in()->rowAt(in()->viewport()->height() - 1), rowsBefore + 4);
+    click("Btn_Cancel");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(dir.ctx().options.ioLinkWindowSize, QSize(790, 580));
+    Settings::write(dir.ctx());
+    EXPECT_EQ(dir.read(QStringLiteral("Kelvan.xml")),
+              QByteArray("<Conf_Settings><lastproj><projectname>P</projectname></lastproj><lastipadd><ipaddress>"
+                         "192.168.2.205</ipaddress></lastipadd><lastlang><language>English</language></lastlang>"
+                         "<lastinternet><enable_internet>0</enable_internet><enable_update>0</enable_update>"
+                         "<enable_jump_field_tables>0</enable_jump_field_tables><Double_Click_Auto_Size>0"
+                         "</Double_Click_Auto_Size></lastinternet><lastwindow><IOLinkWindowWidth>790"
+                         "</IOLinkWindowWidth><IOLinkWindowHeight>580</IOLinkWindowHeight></lastwindow>"
+                         "</Conf_Settings>"));
+
+    // Read back at the next start; the next showing takes it.
+    dir.ctx().options.ioLinkWindowSize = QSize();
+    Settings::read(dir.ctx());
+    open();
+    EXPECT_EQ(w->size(), QSize(790, 580));
+    // Never smaller than the window's minimum.
+    click("Btn_Cancel");
+    dir.ctx().options.ioLinkWindowSize = QSize(300, 100);
+    open();
+    EXPECT_EQ(w->size(), QSize(760, 400));
+}
+
+// Position and Start Bit are computed: Tab, Shift+Tab, Tab out of a cell
+// editor and the Enter jump pass over them.
+TEST_F(IoLinkDialogTest, TabSkipsPositionAndStartBit)
+{
+    writeFile(kBaseline);
+    open();
+    focus(out());
+    out()->setCurrentCell(6, 1);
+    key(out(), Qt::Key_Tab);
+    EXPECT_EQ(out()->col(), 9);
+    key(out(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(out()->col(), 6);
+
+    // Typing in Unit Code and leaving with Tab opens Description.
+    out()->edit(out()->currentIndex());
+    auto* edit = qobject_cast<QLineEdit*>(out()->indexWidget(out()->currentIndex()));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1001"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(out()->cell(6, 1), QStringLiteral("1001"));
+    EXPECT_EQ(out()->col(), 9);
+    EXPECT_NE(out()->indexWidget(out()->currentIndex()), nullptr);
+    QTest::keyClick(out()->indexWidget(out()->currentIndex()), Qt::Key_Escape);
+    QApplication::processEvents();
+
+    dir.ctx().options.enterJumpsField = true;
+    focus(in());
+    in()->setCurrentCell(6, 2);
+    key(in(), Qt::Key_Return);
+    EXPECT_EQ(in()->col(), 9);
+    EXPECT_EQ(in()->row(), 2);
+}
+
+// Blocks go to and come from the clipboard as tab-separated text.
+TEST_F(IoLinkDialogTest, BlockCopyPasteAndDeleteThroughKeys)
+{
+    writeFile(kBaseline);
+    open();
+    focus(in());
+    selectBlock(in(), 2, 1, 2, 3);
+    key(in(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QStringLiteral("I1\t3\nI2\t8\nI3\t6"));
+
+    // Onto empty rows: no question, and the new items are packed behind.
+    in()->setCurrentCell(2, 5);
+    key(in(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(dlg->shown.isEmpty()) << dlg->lastText().toStdString();
+    EXPECT_EQ(in()->cell(2, 7), QStringLiteral("I3"));
+    EXPECT_EQ(positionsOf(in(), 7), QStringList({"0/0", "0/3", "1/3", "/", "2/1", "2/4", "3/4"}));
+
+    // Over filled cells: asked first; No leaves them, Yes writes.
+    for (bool answer : {false, true}) {
+        dlg->answers = {answer};
+        in()->setCurrentCell(2, 2);
+        key(in(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(dlg->lastText(),
+                  QStringLiteral("Some of the cells to paste over are not empty. Do you want to overwrite them?"));
+        EXPECT_EQ(dlg->shown.last().kind, QStringLiteral("question"));
+        EXPECT_EQ(in()->cell(2, 2), answer ? QStringLiteral("I1") : QStringLiteral("I2"));
+        EXPECT_EQ(in()->cell(3, 4), answer ? QStringLiteral("6") : QString());
+    }
+    EXPECT_EQ(positionsOf(in(), 4), QStringList({"0/0", "0/3", "0/6", "1/6"}));
+
+    // From a spreadsheet: CR-LF, a trailing line end, check boxes as words;
+    // the computed columns keep the packing, the values after them stay in
+    // their own columns.
+    dlg->shown.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("no\tS1\t4\t1\t0\t1000\t99\t99\tdesc\r\nyes\tS2\t4\r\n"));
+    in()->setCurrentCell(1, 10);
+    key(in(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(dlg->shown.isEmpty()) << dlg->lastText().toStdString();
+    EXPECT_EQ(dataCells(in(), 10), QStringList({"N", "S1", "4", "1", "0", "1000", "", "", "desc", ""}));
+    EXPECT_EQ(dataCells(in(), 11), QStringList({"Y", "S2", "4", "", "", "", "4", "5", "", ""}));
+
+    // A word a check box does not take: the cell stays, the user is told.
+    QGuiApplication::clipboard()->setText(QStringLiteral("maybe\tS3"));
+    in()->setCurrentCell(1, 12);
+    key(in(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dlg->texts(), QStringList(QStringLiteral(
+                                "Pasted values left out because their list or check box does not take them: 1")));
+    EXPECT_EQ(dlg->shown.last().kind, QStringLiteral("warning"));
+    EXPECT_EQ(in()->cell(1, 12), QStringLiteral("Y"));
+    EXPECT_EQ(in()->cell(2, 12), QStringLiteral("S3"));
+
+    // Del empties the selected text cells; check boxes stay; repacked.
+    selectBlock(in(), 1, 10, 3, 2);
+    key(in(), Qt::Key_Delete);
+    EXPECT_EQ(dataCells(in(), 10).mid(0, 3), QStringList({"N", "", ""}));
+    EXPECT_EQ(dataCells(in(), 11).mid(0, 3), QStringList({"Y", "", ""}));
+    EXPECT_EQ(in()->cell(4, 10), QStringLiteral("1"));
+}
+
+// More rows than remain below the current cell, more columns than remain
+// to the right: the rest is dropped.
+TEST_F(IoLinkDialogTest, PasteIsClippedAtTheTableEnd)
+{
+    open();
+    focus(var());
+    QStringList lines;
+    for (int i = 1; i <= 6; ++i)
+        lines << QStringLiteral("d%1\tm%1\tbeyond").arg(i);
+    QGuiApplication::clipboard()->setText(lines.join('\n') + '\n');
+    var()->setCurrentCell(14, 510);
+    key(var(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(dlg->shown.isEmpty()) << dlg->lastText().toStdString();
+    EXPECT_EQ(var()->cell(14, 510), QStringLiteral("d1"));
+    EXPECT_EQ(var()->cell(15, 512), QStringLiteral("m3"));
+    EXPECT_EQ(var()->cell(14, 509), QString());
+    EXPECT_EQ(var()->cell(2, 1), QString());
+}
+
+// Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) on every table, each typed edit
+// one step; a Length edit and the packing it causes are one step too.
+TEST_F(IoLinkDialogTest, UndoAndRedoThroughKeys)
+{
+    writeFile(kBaseline);
+    open();
+    struct Case {
+        const char* grid;
+        int col, row;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"ACG_Variable", 3, 1, "renamed"},
+        {"ACG_Variable", 4, 1, "Write Only"},
+        {"ACG_ProcessData_Out", 9, 1, "described"},
+        {"ACG_ProcessData_In", 3, 1, "8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid + std::string(" ") + c.text);
+        Grid* g = G(c.grid);
+        const QList<QStringList> before = g->model()->dataRows();
+        type(g, c.col, c.row, QString::fromUtf8(c.text));
+        const QList<QStringList> after = g->model()->dataRows();
+        ASSERT_NE(after, before);
+        focus(g);
+        key(g, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(g->model()->dataRows(), before);
+        key(g, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(g->model()->dataRows(), after);
+        key(g, Qt::Key_Z, Qt::ControlModifier);
+        key(g, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(g->model()->dataRows(), after);
+    }
+    EXPECT_EQ(positionsOf(in(), 3), QStringList({"0/0", "1/0", "2/0"}));
+    key(in(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(in()->cell(3, 1), QStringLiteral("3"));
+    EXPECT_EQ(positionsOf(in(), 3), QStringList({"0/0", "0/3", "1/3"}));
+
+    // Check box, row buttons, Del and paste: one step each, undone in
+    // reverse order; an undo shows the table it changes.
+    clickCheck(out(), 1);
+    showTab(in());
+    in()->setCurrentCell(2, 2);
+    click("Btn_InsRow");
+    focus(in());
+    in()->setCurrentCell(2, 1);
+    key(in(), Qt::Key_Delete);
+    EXPECT_EQ(in()->cell(2, 1), QString());
+    EXPECT_EQ(in()->cell(2, 3), QStringLiteral("I2"));
+    key(in(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(in()->cell(2, 1), QStringLiteral("I1"));
+    key(in(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(in()->cell(2, 2), QStringLiteral("I2"));
+    EXPECT_EQ(out()->cell(1, 1), QStringLiteral("N"));
+    key(in(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(out()->cell(1, 1), QStringLiteral("Y"));
+    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("PC_ProcessData"))->currentWidget()->objectName(),
+              QStringLiteral("TS_PD_Output"));
+}
+
+// Whether Cancel asks follows the history: undone back to the loaded state,
+// nothing is lost.
+TEST_F(IoLinkDialogTest, UndoneEditsLeaveNothingToDiscard)
+{
+    writeFile(kBaseline);
+    open();
+    type(var(), 3, 1, QStringLiteral("renamed"));
+    focus(var());
+    key(var(), Qt::Key_Z, Qt::ControlModifier);
+    click("Btn_Cancel");
+    EXPECT_TRUE(dlg->shown.isEmpty());
+    EXPECT_FALSE(w->isVisible());
+
+    open();
+    type(var(), 3, 1, QStringLiteral("renamed"));
+    focus(var());
+    key(var(), Qt::Key_Z, Qt::ControlModifier);
+    key(var(), Qt::Key_Y, Qt::ControlModifier);
+    click("Btn_Cancel");
+    EXPECT_EQ(dlg->texts(), QStringList(kDiscardQuestion));
+    EXPECT_TRUE(w->isVisible());
+}
+
+// A failing cell is marked as soon as the edit is taken, and OK goes to it.
+TEST_F(IoLinkDialogTest, FailingCellIsMarkedAndOkSelectsIt)
+{
+    writeFile(kBaseline);
+    open();
+    const QModelIndex unitCode = out()->model()->index(0, 5);
+    EXPECT_EQ(unitCode.data(Qt::BackgroundRole).value<QColor>(), QColor(0xA8, 0xFF, 0xA8));
+    type(out(), 6, 1, QStringLiteral("999"));
+    const QString message =
+        QStringLiteral("Error row 1!! [Process Data Output] Unit Code must be between 1000 and 65535");
+    EXPECT_EQ(unitCode.data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0x9C, 0x9C));
+    EXPECT_EQ(unitCode.data(Qt::ToolTipRole).toString(), message);
+
+    showTab(var());
+    click("Btn_OK");
+    EXPECT_EQ(dlg->texts(), QStringList(message));
+    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("PC_Main"))->currentWidget()->objectName(),
+              QStringLiteral("TS_ProcessData"));
+    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("PC_ProcessData"))->currentWidget()->objectName(),
+              QStringLiteral("TS_PD_Output"));
+    EXPECT_EQ(out()->col(), 6);
+    EXPECT_EQ(out()->row(), 1);
+
+    focus(out());
+    key(out(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(unitCode.data(Qt::BackgroundRole).value<QColor>(), QColor(0xA8, 0xFF, 0xA8));
+    EXPECT_FALSE(unitCode.data(Qt::ToolTipRole).isValid());
+}
+
+// The rules' findings under the tables, refreshed by each edit; a double
+// click goes to the finding's cell.
+TEST_F(IoLinkDialogTest, FindingsListFollowsTheEditsAndLeadsToTheCell)
+{
+    QByteArray xml(kBaseline);
+    xml.replace("</Variables>", variableRow(101, "Twin") + "</Variables>");
+    writeFile(xml);
+    open();
+    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("List_Findings"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Severity"));
+    const QList<ProjectRules::Finding> findings = ProjectRules::check(gridTables(), dir.ctx().strings);
+    ASSERT_EQ(list->topLevelItemCount(), findings.size());
+    ASSERT_FALSE(findings.isEmpty());
+    const ProjectRules::Finding& f = findings.first();
+    ASSERT_EQ(f.severity, ProjectRules::Severity::Warning);
+    ASSERT_EQ(f.row, 2);
+    ASSERT_GT(f.column, 0);
+    QTreeWidgetItem* item = list->topLevelItem(0);
+    EXPECT_EQ(QStringList({item->text(0), item->text(1), item->text(2), item->text(3)}),
+              QStringList({"Warning", "Variables", "2", f.message}));
+    EXPECT_EQ(var()->model()->index(1, f.column - 1).data(Qt::BackgroundRole).value<QColor>(),
+              QColor(0xFF, 0xC8, 0x50));
+
+    showTab(in());
+    var()->setCurrentCell(2, 1);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QApplication::processEvents();
+    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("PC_Main"))->currentWidget()->objectName(),
+              QStringLiteral("TS_Variables"));
+    EXPECT_EQ(var()->row(), 2);
+    EXPECT_EQ(var()->col(), f.column);
+
+    // The twin moved to bits of its own: nothing left to find.
+    type(var(), 10, 2, QStringLiteral("4"));
+    type(var(), 12, 2, QStringLiteral("2"));
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+// The table's menu: right click or the menu key, the row operations of the
+// buttons, then the cell operations with their keys.
+TEST_F(IoLinkDialogTest, TableMenuOffersTheOperationsWithTheirKeys)
+{
+    writeFile(kBaseline);
+    open();
+    auto* menu = w->findChild<QMenu*>(QStringLiteral("Menu_Table"));
+    ASSERT_NE(menu, nullptr);
+    QStringList shown;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            shown << a->text() + QLatin1Char('|') + QKeySequence::listToString(a->shortcuts());
+    EXPECT_EQ(shown, QStringList({"Insert Row|", "Delete Row|", "Copy Row|", "Paste Row|", "Copy|Ctrl+C",
+                                  "Paste|Ctrl+V", "Clear Cells|Del", "Undo|Ctrl+Z", "Redo|Ctrl+Y; Ctrl+Shift+Z"}));
+    for (QAction* a : menu->actions())
+        EXPECT_TRUE(a->isSeparator() || a->isShortcutVisibleInContextMenu()) << a->text().toStdString();
+
+    // A right click on row 2 opens it there; Insert Row acts on that row.
+    focus(in());
+    in()->setCurrentCell(2, 1);
+    // Through the window, as the window system delivers it.
+    const QPoint cell = in()->visualRect(in()->model()->index(1, 1)).center();
+    QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, in()->viewport()->mapTo(w.get(), cell));
+    QApplication::processEvents();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(in()->row(), 2);
+    QAction* insert = w->findChild<QAction*>(QStringLiteral("Act_InsRow"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(insert).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(in()->cell(2, 2), QString());
+    EXPECT_EQ(in()->cell(2, 3), QStringLiteral("I2"));
+
+    focus(in());
+    key(in(), Qt::Key_Menu);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
 }
 
 }  // namespace
