@@ -19,8 +19,8 @@ protected:
         project_ = exe_.file(QStringLiteral("P"));
         QDir().mkpath(project_);
         tables_ = emptyIOLinkSlaveTables();
-        tables_.variables[0] = {"Y",  "100", "Flow, total", "Read Only", "16", "0,5", "0", "1000",
-                                "0",  "10",  "0",           "10",        "0",  "",    "FL"};
+        tables_.variables[0] = {"Y", "100", "Flow, total", "Read Only", "16", "0,5", "0", "1000",
+                                "0", "10",  "0",           "10",        "0",  "",    "FL"};
         tables_.input[0] = {"Y", "Level", "8", "1", "0", "1000", "0", "0", "", ""};
         writeIOLinkSlave(document(), tables_);
     }

@@ -146,7 +146,8 @@ public:
                     start = i;
         if (!rows.isEmpty() && start + rows.size() > kIOLinkGridRows) {
             const qsizetype firstOut = qMax<qsizetype>(0, kIOLinkGridRows - start);
-            addOwn(Severity::Error, m_rowLines[firstOut], formatNumbers(m_strings.text(kTooManyRows), {kIOLinkGridRows}));
+            addOwn(Severity::Error, m_rowLines[firstOut],
+                   formatNumbers(m_strings.text(kTooManyRows), {kIOLinkGridRows}));
             return m_result;
         }
         const int columns = static_cast<int>(m_shape.attrs.size());

@@ -31,10 +31,13 @@ TEST(CsvReader, ReadsRecordsWithTheirLines)
     };
     const Case cases[] = {
         {"LF, last line without a line end", "a,b\nc,d", ',', {{1, {"a", "b"}}, {2, {"c", "d"}}}},
-        {"semicolon, BOM and CRLF", "\xEF\xBB\xBFName;Length\r\nIn\xC3\xA4;8\r\n", ';',
+        {"semicolon, BOM and CRLF",
+         "\xEF\xBB\xBFName;Length\r\nIn\xC3\xA4;8\r\n",
+         ';',
          {{1, {"Name", "Length"}}, {2, {QString::fromUtf8("In\xC3\xA4"), "8"}}}},
         {"quoted separators, doubled quotes and line breaks",
-         "h1,h2\n\"a,b\",\"say \"\"hi\"\"\"\n\"two\r\nlines\",x\n\"\",\"\"\"\"\nlast,", ',',
+         "h1,h2\n\"a,b\",\"say \"\"hi\"\"\"\n\"two\r\nlines\",x\n\"\",\"\"\"\"\nlast,",
+         ',',
          {{1, {"h1", "h2"}},
           {2, {"a,b", "say \"hi\""}},
           {3, {"two\r\nlines", "x"}},
@@ -43,7 +46,9 @@ TEST(CsvReader, ReadsRecordsWithTheirLines)
         {"empty lines and empty fields", "a,,\n\n,b\n", ',', {{1, {"a", "", ""}}, {2, {""}}, {3, {"", "b"}}}},
         {"decimal commas and blanks kept as typed", "x;y\n0,5; 1 \n", ';', {{1, {"x", "y"}}, {2, {"0,5", " 1 "}}}},
         {"the separator is the first one outside quotes", "\"a;b\",c;d\n", ',', {{1, {"a;b", "c;d"}}}},
-        {"the separator comes from the first line that holds anything", "\r\n\r\na;b\n", ';',
+        {"the separator comes from the first line that holds anything",
+         "\r\n\r\na;b\n",
+         ';',
          {{1, {""}}, {2, {""}}, {3, {"a", "b"}}}},
         {"a lone CR ends a line", "a\rb\r", ',', {{1, {"a"}}, {2, {"b"}}}},
         {"nothing at all", "", ',', {}},
@@ -67,8 +72,8 @@ TEST(CsvReader, NamesTheLineOfMalformedInput)
         int line;
     };
     const Case cases[] = {
-        {"unterminated quote: the line where the field opens", "a\nb\n\"open,\nstill\nopen", CsvFault::UnterminatedQuote,
-         3},
+        {"unterminated quote: the line where the field opens", "a\nb\n\"open,\nstill\nopen",
+         CsvFault::UnterminatedQuote, 3},
         {"a quote inside a plain field", "a,b\nc,d\"e\n", CsvFault::QuoteInPlainField, 2},
         {"a blank before the opening quote", "a,b\n \"c\",d\n", CsvFault::QuoteInPlainField, 2},
         {"text after the closing quote", "a\n\"x\"y,z\n", CsvFault::TextAfterQuote, 2},

@@ -39,8 +39,9 @@ std::string lines(const QStringList& texts)
     return texts.join(QLatin1Char('\n')).toStdString();
 }
 
-const QByteArray kVariablesHeader = "Enable,Index,Name,Access,Length,Gradient,Offset,UnitCode,DefaultValue,PositionRead,"
-                                    "StartBitRead,PositionWrite,StartBitWrite,Description,Mnemonic\n";
+const QByteArray kVariablesHeader =
+    "Enable,Index,Name,Access,Length,Gradient,Offset,UnitCode,DefaultValue,PositionRead,"
+    "StartBitRead,PositionWrite,StartBitWrite,Description,Mnemonic\n";
 
 // A variable the checks and the rules accept, at byte `pos` of both areas.
 QStringList variable(int index, int pos)
@@ -58,8 +59,8 @@ QStringList item(const char* name, const char* length)
 TEST(TableCsvExport, WritesTheHeaderAndTheRowsTheDocumentWouldWrite)
 {
     IOLinkSlaveTables t = emptyIOLinkSlaveTables();
-    t.variables[0] = {"Y", "100", "Flow, \"raw\"", "Read Only", "16", "0,5", "-1", "1000", "0", "4", "0", "4", "0",
-                      "two\nlines", ""};
+    t.variables[0] = {"Y", "100", "Flow, \"raw\"", "Read Only", "16", "0,5", "-1", "1000", "0", "4", "0",
+                      "4", "0",   "two\nlines",    ""};
     t.variables[1] = {"N", " 7 ", "", "", "", "", "", "", "", "", "", "", "", "", ""};
     t.variables[2][VarName] = QStringLiteral("after a blank Index: not written");
     t.input[0] = {"Y", "In", "8", "1", "0", "1000", "0", "0", "", "m"};
@@ -168,8 +169,8 @@ TEST(TableCsvImport, AppendsAfterTheLastFilledRowAndPacksAcrossBoth)
         importTable(existing, IOLinkTable::ProcessDataInput, "Name;Length;Gradient;Offset;UnitCode\nB;4;x;0;1000\n",
                     CsvImportMode::Append, english());
     EXPECT_EQ(problemTexts(r), lines({"line 2: Error row 3!! [Process Data Input] Gradient must be a valid "
-                                             "float value",
-                                             "Error row 1!! [Process Data Output] Length must be between 1 and 256"}));
+                                      "float value",
+                                      "Error row 1!! [Process Data Output] Length must be between 1 and 256"}));
     EXPECT_TRUE(r.hasErrors());
     EXPECT_EQ(r.tables.input[0], (QStringList {"Y", "A", "8", "1", "0", "1000", "0", "0", "", ""}));
     EXPECT_EQ(r.tables.input[1], existing.input[1]);
@@ -191,26 +192,44 @@ TEST(TableCsvImport, RefusesAFileItCannotTakeAndKeepsTheTables)
         QStringList problems;
     };
     const Case cases[] = {
-        {"unterminated quote", "Index\n100\n\"open\n,", CsvImportMode::Replace,
+        {"unterminated quote",
+         "Index\n100\n\"open\n,",
+         CsvImportMode::Replace,
          {"line 3: Error: the quoted field that begins on this line has no closing quote"}},
-        {"quote inside a plain field", "Index,Name\n100,a\"b\n", CsvImportMode::Replace,
+        {"quote inside a plain field",
+         "Index,Name\n100,a\"b\n",
+         CsvImportMode::Replace,
          {"line 2: Error: a quote inside a field that does not begin with a quote"}},
-        {"text after a closing quote", "Index,Name\n100,\"a\"b\n", CsvImportMode::Replace,
+        {"text after a closing quote",
+         "Index,Name\n100,\"a\"b\n",
+         CsvImportMode::Replace,
          {"line 2: Error: text after the closing quote of a field"}},
-        {"not UTF-8", "Index,Name\n100,Gr\xFC\xDF\n", CsvImportMode::Replace,
+        {"not UTF-8",
+         "Index,Name\n100,Gr\xFC\xDF\n",
+         CsvImportMode::Replace,
          {"line 2: Error: the file is not UTF-8 text"}},
         {"only empty lines", "\n\r\n", CsvImportMode::Replace, {"Error: the file holds no header line"}},
-        {"a column twice", "Index,Unit Code,unitcode\n100,1000,1000\n", CsvImportMode::Replace,
+        {"a column twice",
+         "Index,Unit Code,unitcode\n100,1000,1000\n",
+         CsvImportMode::Replace,
          {"line 1: Error: the column \"unitcode\" appears twice in the header"}},
-        {"no key column", "Name,Colour\nA,red\n", CsvImportMode::Replace,
+        {"no key column",
+         "Name,Colour\nA,red\n",
+         CsvImportMode::Replace,
          {"line 1: Warning: the column \"Colour\" is not a column of this table and is ignored",
           "line 1: Error: the header has no Index column"}},
-        {"rows longer than the header", "Index,Name\n100,A\n101,B,x\n102,C,x,y\n", CsvImportMode::Replace,
+        {"rows longer than the header",
+         "Index,Name\n100,A\n101,B,x\n102,C,x,y\n",
+         CsvImportMode::Replace,
          {"line 3: Error: the row has 3 fields, more than the 2 columns of the header",
           "line 4: Error: the row has 4 fields, more than the 2 columns of the header"}},
-        {"513 rows", rows513, CsvImportMode::Replace,
+        {"513 rows",
+         rows513,
+         CsvImportMode::Replace,
          {"line 514: Error: the table holds at most 512 rows: this row and those after it do not fit"}},
-        {"appended rows past row 512", "Index\n\n1000\n1001\n1002\n", CsvImportMode::Append,
+        {"appended rows past row 512",
+         "Index\n\n1000\n1001\n1002\n",
+         CsvImportMode::Append,
          {"line 5: Error: the table holds at most 512 rows: this row and those after it do not fit"}},
     };
     IOLinkSlaveTables existing = emptyIOLinkSlaveTables();
@@ -231,8 +250,8 @@ TEST(TableCsvImport, RoundTripsTheGoldenProjects)
 {
     const char* const projects[] = {"full", "no_process_data", "no_variables", "octet_input", "octet_variable"};
     for (const char* project : projects) {
-        const QString path = QStringLiteral(KELVAN_TEST_DATA "/iodd/") + QLatin1String(project) +
-                             QStringLiteral("/IOLink_Slave.xml");
+        const QString path =
+            QStringLiteral(KELVAN_TEST_DATA "/iodd/") + QLatin1String(project) + QStringLiteral("/IOLink_Slave.xml");
         const IOLinkSlaveTables tables = storedTablesFromRaw(readIOLinkSlave(path));
         for (IOLinkTable table :
              {IOLinkTable::Variables, IOLinkTable::ProcessDataInput, IOLinkTable::ProcessDataOutput}) {
@@ -249,8 +268,8 @@ TEST(TableCsvImport, RoundTripsTheGoldenProjects)
 TEST(ProcessDataPacking, PlacesEnabledItemsWithALengthOneAfterTheOther)
 {
     QList<QStringList> rows = {
-        {"Y", "a", "8", "", "", "", "7", "7", "", ""},      {"N", "off", "8", "", "", "", "7", "7", "", ""},
-        {" y ", "c", "3", "", "", "", "", "", "", ""},      {"Y", "blank", " ", "", "", "", "7", "7", "", ""},
+        {"Y", "a", "8", "", "", "", "7", "7", "", ""},          {"N", "off", "8", "", "", "", "7", "7", "", ""},
+        {" y ", "c", "3", "", "", "", "", "", "", ""},          {"Y", "blank", " ", "", "", "", "7", "7", "", ""},
         {"Y", "not a number", "x", "", "", "", "", "", "", ""}, {"Y", "f", "4", "", "", "", "", "", "", ""},
     };
     packProcessData(rows);
