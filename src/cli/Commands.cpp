@@ -64,7 +64,11 @@ int usage()
                 "       kelvan-cli compile PROJECT_DIR\n"
                 "       kelvan-cli inspect FILE\n"
                 "       kelvan-cli job PROJECT_DIR --ip TEXT --option 0|1|2 --read-back 0|1\n"
-                "       kelvan-cli iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]\n";
+                "       kelvan-cli iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]\n"
+#ifdef KELVAN_WITH_REPORT
+                "       kelvan-cli report PROJECT_DIR OUT.pdf|OUT.html\n"
+#endif
+        ;
     cliErr().flush();
     return 2;
 }
@@ -92,6 +96,11 @@ constexpr CommandHelp kCommands[] = {
     {"iodd", "iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]",
      "Writes the IODD file into the IODD folder beside the program and its archive\n"
      "into OUT_DIR, as the IODD step does; --date fixes the date."},
+#ifdef KELVAN_WITH_REPORT
+    {"report", "report PROJECT_DIR OUT.pdf|OUT.html",
+     "Writes the commissioning report of the project (settings, tables, area map,\n"
+     "findings, IODD stamp, bank checksums) as a PDF or an HTML file, by the suffix."},
+#endif
 };
 
 const char* const kExitStatus = "exit status:\n"
@@ -189,5 +198,9 @@ int runCli(const QStringList& args, AppContext& ctx)
         return cmdJob(rest, ctx);
     if (cmd == QLatin1String("iodd"))
         return cmdIodd(rest, ctx);
+#ifdef KELVAN_WITH_REPORT
+    if (cmd == QLatin1String("report"))
+        return cmdReport(rest, ctx);
+#endif
     return usage();
 }

@@ -26,6 +26,9 @@ int cmdCompile(const QStringList& args, AppContext& ctx);      // CmdBanks.cpp
 int cmdInspect(const QStringList& args);                       // CmdBanks.cpp
 int cmdJob(const QStringList& args, AppContext& ctx);          // CmdBanks.cpp
 int cmdIodd(const QStringList& args, const AppContext& ctx);   // CmdIodd.cpp
+#ifdef KELVAN_WITH_REPORT
+int cmdReport(const QStringList& args, const AppContext& ctx);  // CmdReport.cpp
+#endif
 
 // Prints the usage of every command on stderr; returns 2.
 int usage();
