@@ -66,7 +66,11 @@ int usage()
                 "       kelvan-cli job PROJECT_DIR --ip TEXT --option 0|1|2 --read-back 0|1\n"
                 "       kelvan-cli iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]\n"
                 "       kelvan-cli export PROJECT_DIR TABLE FILE.csv\n"
-                "       kelvan-cli import PROJECT_DIR TABLE FILE.csv [--append]\n";
+                "       kelvan-cli import PROJECT_DIR TABLE FILE.csv [--append]\n"
+#ifdef KELVAN_WITH_REPORT
+                "       kelvan-cli report PROJECT_DIR OUT.pdf|OUT.html\n"
+#endif
+        ;
     cliErr().flush();
     return 2;
 }
@@ -101,6 +105,11 @@ constexpr CommandHelp kCommands[] = {
      "Reads a CSV file into one table of IOLink_Slave.xml (TABLE: variables, input\n"
      "or output), replacing its rows or, with --append, after its last filled row;\n"
      "prints every problem with its line and saves only when there is no error."},
+#ifdef KELVAN_WITH_REPORT
+    {"report", "report PROJECT_DIR OUT.pdf|OUT.html",
+     "Writes the commissioning report of the project (settings, tables, area map,\n"
+     "findings, IODD stamp, bank checksums) as a PDF or an HTML file, by the suffix."},
+#endif
 };
 
 const char* const kExitStatus = "exit status:\n"
@@ -203,5 +212,9 @@ int runCli(const QStringList& args, AppContext& ctx)
         return cmdExport(rest);
     if (cmd == QLatin1String("import"))
         return cmdImport(rest, ctx);
+#ifdef KELVAN_WITH_REPORT
+    if (cmd == QLatin1String("report"))
+        return cmdReport(rest, ctx);
+#endif
     return usage();
 }

@@ -28,6 +28,9 @@ int cmdJob(const QStringList& args, AppContext& ctx);           // CmdBanks.cpp
 int cmdIodd(const QStringList& args, const AppContext& ctx);    // CmdIodd.cpp
 int cmdExport(const QStringList& args);                         // CmdTables.cpp
 int cmdImport(const QStringList& args, const AppContext& ctx);  // CmdTables.cpp
+#ifdef KELVAN_WITH_REPORT
+int cmdReport(const QStringList& args, const AppContext& ctx);  // CmdReport.cpp
+#endif
 
 // Prints the usage of every command on stderr; returns 2.
 int usage();

@@ -23,6 +23,18 @@ QString ScriptedDialogs::pickFolder(QWidget*, const QString& title, const QStrin
     return folders.isEmpty() ? QString() : folders.takeFirst();
 }
 
+void ScriptedDialogs::information(QWidget*, const QString& text)
+{
+    shown.append({QStringLiteral("information"), text});
+}
+
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString& suggested, const QString&)
+{
+    shown.append({QStringLiteral("save"), title});
+    saveSuggested << suggested;
+    return saveFiles.isEmpty() ? QString() : saveFiles.takeFirst();
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList out;

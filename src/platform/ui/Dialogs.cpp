@@ -7,7 +7,9 @@ public:
     void error(QWidget*, const QString&) override { }
     void warning(QWidget*, const QString&) override { }
     bool question(QWidget*, const QString&) override { return false; }
+    void information(QWidget*, const QString&) override { }
     QString pickFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 std::unique_ptr<Dialogs>& current()

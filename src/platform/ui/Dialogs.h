@@ -28,8 +28,14 @@ public:
     virtual void warning(QWidget* parent, const QString& text) = 0;
     // Question icon, Yes and No; true on Yes.
     virtual bool question(QWidget* parent, const QString& text) = 0;
+    // Information icon, one OK button.
+    virtual void information(QWidget* parent, const QString& text) = 0;
     // Folder picker starting at a folder; empty when cancelled.
     virtual QString pickFolder(QWidget* parent, const QString& title, const QString& startDir) = 0;
+    // Save-file picker proposing `suggested` (a path), with a file-type
+    // filter ("Name (*.ext);;..."); empty when cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                 const QString& filter) = 0;
     // Titles and button texts of the boxes, set again at each language change.
     virtual void setWords(const DialogWords& words) { m_words = words; }
     const DialogWords& words() const { return m_words; }

@@ -40,6 +40,17 @@ bool WidgetDialogs::question(QWidget* parent, const QString& text)
     return makeBox(parent, QMessageBox::Question, text)->exec() == QMessageBox::Yes;
 }
 
+void WidgetDialogs::information(QWidget* parent, const QString& text)
+{
+    makeBox(parent, QMessageBox::Information, text)->exec();
+}
+
+QString WidgetDialogs::saveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                    const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+}
+
 QString WidgetDialogs::pickFolder(QWidget* parent, const QString& title, const QString& startDir)
 {
     return QFileDialog::getExistingDirectory(parent, title, startDir);

@@ -11,7 +11,10 @@ public:
     void error(QWidget* parent, const QString& text) override;
     void warning(QWidget* parent, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
     QString pickFolder(QWidget* parent, const QString& title, const QString& startDir) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                         const QString& filter) override;
 
     // The box as shown, for the calls above and for tests.
     std::unique_ptr<QMessageBox> makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) const;
