@@ -35,6 +35,12 @@ QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QStr
     return saveFiles.isEmpty() ? QString() : saveFiles.takeFirst();
 }
 
+QString ScriptedDialogs::openFileName(QWidget*, const QString& title, const QString&, const QString&)
+{
+    shown.append({QStringLiteral("open"), title});
+    return openFiles.isEmpty() ? QString() : openFiles.takeFirst();
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList out;

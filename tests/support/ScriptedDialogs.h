@@ -10,7 +10,7 @@
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;  // "error", "warning", "information", "question", "folder", "save"
+        QString kind;  // "error", "warning", "information", "question", "folder", "save", "open"
         QString text;
     };
 
@@ -22,6 +22,9 @@ public:
     // Recorded as kind "save" with the title; answers from saveFiles.
     QString saveFileName(QWidget* parent, const QString& title, const QString& suggested,
                          const QString& filter) override;
+    // Recorded as kind "open" with the title; answers from openFiles.
+    QString openFileName(QWidget* parent, const QString& title, const QString& startDir,
+                         const QString& filter) override;
 
     QList<Shown> shown;
     QList<bool> answers;        // next answers to questions (No when empty)
@@ -29,6 +32,7 @@ public:
     QStringList folderStarts;   // the start folder of every picker shown
     QStringList saveFiles;      // next files chosen to save (cancel when empty)
     QStringList saveSuggested;  // the suggested path of every save picker shown
+    QStringList openFiles;      // next files chosen to open (cancel when empty)
 
     QStringList texts() const;
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }

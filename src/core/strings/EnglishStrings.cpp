@@ -363,6 +363,20 @@ constexpr EnglishEntry kEnglish[] = {
     {1909, "the row has %d fields, more than the %d columns of the header"},
     {1910, "the table holds at most %d rows: this row and those after it do not fit"},
 
+    // The IO-Link window's table tools, map tab and process data sub-tabs
+    {1950, "Export CSV..."},
+    {1951, "Import CSV..."},
+    {1952, "Next Free Position"},
+    {1953, "CSV files (*.csv);;All files (*)"},
+    {1954, "Replace the rows of the table with those of the file? No adds them after the last filled row."},
+    {1955, "The file cannot be imported: "},
+    {1956, "The file was imported; the failing cells are marked. "},
+    {1957, "The table was written to "},
+    {1958, "There is no free place for this variable: its Length must be between 1 and 256, and the read and write areas need room for it."},
+    {1959, "Map"},
+    {1961, "Process Data - Input"},
+    {1962, "Process Data - Output"},
+
     // Delete-row question of the table editors
     {1988, "Are you sure to delete the Row number "},
 

@@ -4,11 +4,13 @@
 #include "core/Conversions.h"
 #include "core/Product.h"
 #include "core/iolink/IOLinkSlaveChecks.h"
+#include "core/iolink/ProcessDataPacking.h"
 #include "core/rules/ProjectRules.h"
 #include "gui/iolink/FindingsList.h"
 #include "gui/iolink/GridCellOperations.h"
 #include "gui/iolink/GridRowOperations.h"
 #include "gui/iolink/GridUndoCommand.h"
+#include "gui/iolink/TableTools.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
@@ -33,17 +35,13 @@
 namespace {
 
 // Grid columns of the process data tables (attribute + 1).
-constexpr int kPdEnable = PdEnable + 1;
 constexpr int kPdLength = PdLength + 1;
-constexpr int kPdGradient = PdGradient + 1;
-constexpr int kPdOffset = PdOffset + 1;
-constexpr int kPdUnitCode = PdUnitCode + 1;
 constexpr int kPdPosition = PdPosition + 1;
 constexpr int kPdStartBit = PdStartBit + 1;
 
-// Fixed captions of the process data pages: not part of the string table.
-const QString kInputCaption = QStringLiteral("Process Data - Input");
-const QString kOutputCaption = QStringLiteral("Process Data - Output");
+// Captions of the process data sub-tabs.
+constexpr int kInputCaption = 1961;
+constexpr int kOutputCaption = 1962;
 
 const QColor kEnableColor(0xFF, 0xD8, 0xB0);
 const QColor kKeyColor(0xE0, 0xFA, 0xFE);
@@ -162,8 +160,8 @@ IoLinkDialog::IoLinkDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     m_inputPage->setObjectName(QStringLiteral("TS_PD_Input"));
     m_outputPage = new QWidget;
     m_outputPage->setObjectName(QStringLiteral("TS_PD_Output"));
-    m_processDataTabs->addTab(m_inputPage, kInputCaption);
-    m_processDataTabs->addTab(m_outputPage, kOutputCaption);
+    m_processDataTabs->addTab(m_inputPage, QString());
+    m_processDataTabs->addTab(m_outputPage, QString());
 
     m_findingsList = new FindingsList(this);
     connect(m_findingsList, &FindingsList::findingActivated, this, &IoLinkDialog::showCell);
@@ -221,6 +219,7 @@ IoLinkDialog::IoLinkDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
         b->setAutoDefault(false);
 
     createTableMenu();
+    m_tableTools = new TableTools(m_ctx, this);
 
     m_mainTabs->setCurrentWidget(m_processDataPage);
     m_processDataTabs->setCurrentWidget(m_inputPage);
@@ -352,6 +351,8 @@ void IoLinkDialog::retranslate()
     m_pasteRowButton->setToolTip(m_ctx.text(1713));
     m_mainTabs->setTabText(m_mainTabs->indexOf(m_variablesPage), m_ctx.text(1714));
     m_mainTabs->setTabText(m_mainTabs->indexOf(m_processDataPage), m_ctx.text(1715));
+    m_processDataTabs->setTabText(m_processDataTabs->indexOf(m_inputPage), m_ctx.text(kInputCaption));
+    m_processDataTabs->setTabText(m_processDataTabs->indexOf(m_outputPage), m_ctx.text(kOutputCaption));
     // The menu says what the buttons say.
     m_insertRowAction->setText(m_ctx.text(1705));
     m_deleteRowAction->setText(m_ctx.text(1704));
@@ -363,6 +364,8 @@ void IoLinkDialog::retranslate()
     m_undoAction->setText(m_ctx.text(kUndoText));
     m_redoAction->setText(m_ctx.text(kRedoText));
     m_findingsList->retranslate(m_ctx.strings);
+    if (m_tableTools)
+        m_tableTools->retranslate();
 
     m_variableHints.clear();
     for (int c = 0; c <= 15; ++c)
@@ -413,8 +416,8 @@ void IoLinkDialog::warnAboutRowsBeyondTheWindow()
             lines << QLatin1Char('[') + caption + QStringLiteral("] ") +
                          formatNumbers(m_ctx.text(1995), {kIOLinkGridRows + beyond.size()});
     };
-    note(kInputCaption, m_rowsBeyondWindow.input);
-    note(kOutputCaption, m_rowsBeyondWindow.output);
+    note(m_ctx.text(kInputCaption), m_rowsBeyondWindow.input);
+    note(m_ctx.text(kOutputCaption), m_rowsBeyondWindow.output);
     note(m_ctx.text(1714), m_rowsBeyondWindow.variables);
     if (!lines.isEmpty())
         dialogs().warning(this, lines.join(QLatin1Char('\n')));
@@ -544,30 +547,23 @@ QSize IoLinkDialog::rememberedSize() const
 
 void IoLinkDialog::packProcessData(Grid* grid)
 {
-    // 64 bits: absurd lengths in many rows must not overflow before the
-    // checks reject them.
-    qint64 bits = 0;
+    // The core's rule; only the two computed cells are written back, so the
+    // view keeps its current cell and selection.
+    QList<QStringList> rows = grid->model()->dataRows();
+    ::packProcessData(rows);
     for (int r = 1; r < grid->rowCount(); ++r) {
-        // The one trimming rule of the program, as the checks, the writer and
-        // the project rules read these cells.
-        const QString length = grid->cell(kPdLength, r);
-        if (trimLow(length).isEmpty() || trimLow(grid->cell(kPdEnable, r)).toUpper() != QLatin1String("Y"))
-            continue;
-        grid->setCell(kPdPosition, r, QString::number(bits / 8));
-        grid->setCell(kPdStartBit, r, QString::number(bits % 8));
-        bits += strToIntDef(length, 0);
+        const QStringList& row = rows[r - 1];
+        grid->setCell(kPdPosition, r, row[PdPosition]);
+        grid->setCell(kPdStartBit, r, row[PdStartBit]);
     }
 }
 
 void IoLinkDialog::fillLengthDefaults(Grid* grid, int row)
 {
-    // Only cells that hold nothing at all; blanks count as content.
-    if (grid->cell(kPdGradient, row).isEmpty())
-        grid->setCell(kPdGradient, row, QStringLiteral("1"));
-    if (grid->cell(kPdOffset, row).isEmpty())
-        grid->setCell(kPdOffset, row, QStringLiteral("0"));
-    if (grid->cell(kPdUnitCode, row).isEmpty())
-        grid->setCell(kPdUnitCode, row, QStringLiteral("1000"));
+    QStringList cells = grid->model()->dataRows().value(row - 1);
+    ::fillLengthDefaults(cells);
+    for (int attr : {PdGradient, PdOffset, PdUnitCode})
+        grid->setCell(attr + 1, row, cells[attr]);
 }
 
 // Every edit is accepted. The edited cell already holds its new text here
@@ -775,4 +771,14 @@ void IoLinkDialog::pasteRow()
     Grid* grid = currentGrid();
     GridRows::paste(grid, grid->row(), m_rowClipboard, grid == m_copiedFrom, m_ctx.strings);
     commitEdit(grid, m_ctx.text(1707));
+}
+
+IOLinkSlaveTables IoLinkDialog::tables() const
+{
+    return allTables();
+}
+
+int IoLinkDialog::currentRow() const
+{
+    return currentGrid()->row();
 }

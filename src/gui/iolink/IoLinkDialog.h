@@ -12,6 +12,7 @@ class AppContext;
 class FindingsList;
 class ImageButton;
 class QAction;
+class TableTools;
 class QMenu;
 class QTabWidget;
 class QUndoStack;
@@ -43,6 +44,13 @@ public:
     // beyond 512 dropped) as one step of Undo, taken as they are: positions
     // are not repacked.
     void replaceTableUndoable(IOLinkTable table, const QList<QStringList>& rows, const QString& text);
+    // The tables as edited (rows the window cannot show included): what OK
+    // would write.
+    IOLinkSlaveTables tables() const;
+    // The current row of the table shown (1-based).
+    int currentRow() const;
+    // The limits the checks use: the sizes of the read and write areas.
+    IOLinkSlaveCheckLimits checkLimits() const;
 
 public Q_SLOTS:
     // Cancel, Esc and the close box: asks before unsaved edits are dropped.
@@ -81,7 +89,6 @@ private:
     // The grids with the rows the window cannot show after them: what the
     // rules see and what OK writes.
     IOLinkSlaveTables allTables() const;
-    IOLinkSlaveCheckLimits checkLimits() const;
     // The grid the row buttons act on.
     Grid* currentGrid() const;
     Grid* gridOf(IOLinkTable table) const;
@@ -123,6 +130,7 @@ private:
     ImageButton* m_copyRowButton = nullptr;
     ImageButton* m_pasteRowButton = nullptr;
     FindingsList* m_findingsList = nullptr;
+    TableTools* m_tableTools = nullptr;
 
     QMenu* m_tableMenu = nullptr;
     QAction* m_insertRowAction = nullptr;

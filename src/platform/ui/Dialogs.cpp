@@ -10,6 +10,7 @@ public:
     void information(QWidget*, const QString&) override { }
     QString pickFolder(QWidget*, const QString&, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 std::unique_ptr<Dialogs>& current()

@@ -36,6 +36,10 @@ public:
     // filter ("Name (*.ext);;..."); empty when cancelled.
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& suggested,
                                  const QString& filter) = 0;
+    // Open-file picker starting at a folder, with a file-type filter; empty
+    // when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& startDir,
+                                 const QString& filter) = 0;
     // Titles and button texts of the boxes, set again at each language change.
     virtual void setWords(const DialogWords& words) { m_words = words; }
     const DialogWords& words() const { return m_words; }

@@ -51,6 +51,12 @@ QString WidgetDialogs::saveFileName(QWidget* parent, const QString& title, const
     return QFileDialog::getSaveFileName(parent, title, suggested, filter);
 }
 
+QString WidgetDialogs::openFileName(QWidget* parent, const QString& title, const QString& startDir,
+                                    const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, startDir, filter);
+}
+
 QString WidgetDialogs::pickFolder(QWidget* parent, const QString& title, const QString& startDir)
 {
     return QFileDialog::getExistingDirectory(parent, title, startDir);

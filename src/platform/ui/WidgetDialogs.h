@@ -15,6 +15,8 @@ public:
     QString pickFolder(QWidget* parent, const QString& title, const QString& startDir) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& suggested,
                          const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& startDir,
+                         const QString& filter) override;
 
     // The box as shown, for the calls above and for tests.
     std::unique_ptr<QMessageBox> makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) const;
