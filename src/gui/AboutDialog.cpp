@@ -70,6 +70,14 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     auto* ok = new ImageButton(this, "LbButton1", Look::Picture::Ok, QRect(32, 115, 81, 22));
     ok->setText(QStringLiteral("OK"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_dataFolderLabel = addText(this, "LabelDataFolder", 32, 150, QString());
+}
+
+void AboutDialog::setDataFolderLine(const QString& line)
+{
+    m_dataFolderLabel->setText(line);
+    m_dataFolderLabel->adjustSize();
 }
 
 void AboutDialog::showEvent(QShowEvent* e)
@@ -81,7 +89,9 @@ void AboutDialog::showEvent(QShowEvent* e)
     m_documentCodeLabel->setText(Product::DocumentCode);
     for (QLabel* l : {m_descriptionLabel, m_codeLabel, m_versionLabel, m_documentCodeLabel})
         l->adjustSize();
-    setFixedSize(425, 148);
+    // A long data folder widens the box rather than being cut.
+    setFixedSize(qMax(425, m_dataFolderLabel->geometry().right() + 17),
+                 m_dataFolderLabel->text().isEmpty() ? 148 : 172);
     Look::keepInside(findChild<QLabel*>(QStringLiteral("Label4")));
 }
 

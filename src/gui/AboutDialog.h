@@ -9,6 +9,8 @@ class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
+    // One more line under the others: where the user's files are kept.
+    void setDataFolderLine(const QString& line);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -20,4 +22,5 @@ private:
     QLabel* m_codeLabel;
     QLabel* m_versionLabel;
     QLabel* m_documentCodeLabel;
+    QLabel* m_dataFolderLabel;
 };

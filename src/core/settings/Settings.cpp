@@ -40,7 +40,7 @@ void setDefaults(AppContext& ctx)
 
 QString filePath(const Folders& folders)
 {
-    return Files::join(folders.exe, QStringLiteral("Kelvan.xml"));
+    return Files::join(folders.data, QStringLiteral("Kelvan.xml"));
 }
 
 void read(AppContext& ctx)

@@ -349,6 +349,7 @@ constexpr EnglishEntry kEnglish[] = {
     {1994, "The changes have not been saved. Discard them?"},
     {1995, "The file holds %d rows in this table; the window shows the first 512. OK refuses to save until the file "
            "holds no more than 512 rows."},
+    {2100, "Data folder: "},
 };
 
 }  // namespace
