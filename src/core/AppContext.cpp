@@ -42,7 +42,9 @@ Folders Folders::choose(const QString& exeDir, const QString& dataDir, bool exeD
 
 Folders Folders::forProgram(const QString& exeDir)
 {
-    const bool writable = folderTakesFiles(exeDir);
+    // A packaged program folder is the system's even for root, who could
+    // write into it; the package marks it.
+    const bool writable = !Files::exists(Files::join(exeDir, kPackagedMarker)) && folderTakesFiles(exeDir);
     return choose(exeDir, writable ? exeDir : userDataDir(), writable);
 }
 

@@ -26,9 +26,13 @@ struct Folders {
     // The rule the program and kelvan-cli follow: beside the executable when
     // its folder takes a new file, otherwise in `dataDir`.
     static Folders choose(const QString& exeDir, const QString& dataDir, bool exeDirWritable);
-    // choose() with the folder probed and the user's data folder.
+    // choose() with the folder probed and the user's data folder; a folder
+    // holding kPackagedMarker counts as read-only.
     static Folders forProgram(const QString& exeDir);
 };
+
+// The file the Debian package puts beside the executable.
+inline const QString kPackagedMarker = QStringLiteral("kelvan.packaged");
 
 // Whether a file can be created in `dir`, found by creating (and removing)
 // one: access(2) and permission bits say yes to root even on a read-only

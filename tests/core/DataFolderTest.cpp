@@ -61,6 +61,19 @@ TEST(DataFolder, AWritableProgramFolderKeepsEverythingBesideIt)
     EXPECT_TRUE(QDir(exe.path()).isEmpty()) << "nothing is copied in a portable folder";
 }
 
+TEST(DataFolder, APackagedProgramFolderCountsAsReadOnlyEvenForRoot)
+{
+    QTemporaryDir exe, home;
+    put(at(exe, "kelvan.packaged"), "");
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const Folders f = Folders::forProgram(exe.path());
+    qputenv("XDG_DATA_HOME", previous);
+    EXPECT_EQ(f.exe, exe.path());
+    EXPECT_EQ(f.data, at(home, "kelvan"));
+    EXPECT_EQ(f.projects, at(home, "kelvan/PROJECTS"));
+}
+
 // A program folder as the package installs it, and a user's data folder.
 class ReadOnlyProgramFolder : public ::testing::Test {
 protected:
