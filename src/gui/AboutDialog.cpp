@@ -78,6 +78,16 @@ void AboutDialog::setDataFolderLine(const QString& line)
 {
     m_dataFolderLabel->setText(line);
     m_dataFolderLabel->adjustSize();
+    // Sized before it opens, so that it opens centred.
+    setFixedSize(fittedSize());
+}
+
+QSize AboutDialog::fittedSize() const
+{
+    // A long data folder widens the box rather than being cut.
+    if (m_dataFolderLabel->text().isEmpty())
+        return {425, 148};
+    return {qMax(425, m_dataFolderLabel->geometry().right() + 17), 172};
 }
 
 void AboutDialog::showEvent(QShowEvent* e)
@@ -89,9 +99,7 @@ void AboutDialog::showEvent(QShowEvent* e)
     m_documentCodeLabel->setText(Product::DocumentCode);
     for (QLabel* l : {m_descriptionLabel, m_codeLabel, m_versionLabel, m_documentCodeLabel})
         l->adjustSize();
-    // A long data folder widens the box rather than being cut.
-    setFixedSize(qMax(425, m_dataFolderLabel->geometry().right() + 17),
-                 m_dataFolderLabel->text().isEmpty() ? 148 : 172);
+    setFixedSize(fittedSize());
     Look::keepInside(findChild<QLabel*>(QStringLiteral("Label4")));
 }
 

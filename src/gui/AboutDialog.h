@@ -17,6 +17,7 @@ protected:
 
 private:
     void openHomePage();
+    QSize fittedSize() const;
 
     QLabel* m_descriptionLabel;
     QLabel* m_codeLabel;
