@@ -2,7 +2,8 @@
 # Installs what is needed, checks the format, builds everything with warnings
 # as errors and checks the naming rule; builds the widget-free core alone
 # under AddressSanitizer and UndefinedBehaviorSanitizer; runs each fuzz target
-# for a few seconds, the core tests under the sanitizers, then every test.
+# for a few seconds, the core tests under the sanitizers, then every test;
+# builds the Debian package and checks it.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
@@ -26,4 +27,11 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" || status=1
 echo "== all tests"
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs" || status=1
+echo "== the Debian package (Release build in build-package), then its checks"
+if KELVAN_JOBS="$jobs" bash "$here/scripts/package.sh"; then
+  bash "$here/tests/packaging/check-package.sh" || status=1
+else
+  echo "the package could not be built" >&2
+  status=1
+fi
 exit $status

@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     KelvanApplication::setApplicationName(Product::ProgramName);
     KelvanApplication::setWindowIcon(QIcon(Look::logo(64, 64)));
     setDialogs(std::make_unique<WidgetDialogs>());
-    AppContext ctx(KelvanApplication::applicationDirPath());
+    AppContext ctx;
+    ctx.useProgramFolder(KelvanApplication::applicationDirPath());
     MainWindow window(ctx);
     window.show();
     // Start-up measurements end the program once its window is shown.

@@ -209,7 +209,7 @@ int cmdJob(const QStringList& args, AppContext& ctx)
     job.projectDir = ctx.project.dir;
     XmlDocument xml;
     UpdateJob::build(xml, job);
-    const QString path = UpdateJob::jobPath(ctx.folders.exe);
+    const QString path = UpdateJob::jobPath(ctx.folders.data);
     try {
         xml.save(path);
     } catch (const FileError& e) {

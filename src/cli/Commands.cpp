@@ -60,7 +60,7 @@ void redirectCli(QString* out, QString* err)
 int usage()
 {
     cliErr() << "usage: kelvan-cli strings [LANGUAGE]\n"
-                "       kelvan-cli check PROJECT_DIR\n"
+                "       kelvan-cli check PROJECT_DIR [--json]\n"
                 "       kelvan-cli compile PROJECT_DIR\n"
                 "       kelvan-cli inspect FILE\n"
                 "       kelvan-cli job PROJECT_DIR --ip TEXT --option 0|1|2 --read-back 0|1\n"
@@ -81,34 +81,66 @@ struct CommandHelp {
     const char* name;
     const char* synopsis;
     const char* summary;
+    const char* exitStatus;  // what 0, 1 and 2 mean for this command
 };
 
 constexpr CommandHelp kCommands[] = {
     {"strings", "strings [LANGUAGE]",
      "Prints the whole string table as a language file (UTF-8, STR<n> = \xC2\xB6<text>\xC2\xB6), in\n"
-     "LANGUAGE from the LANGUAGE folder beside the program (English when it is\n"
-     "missing): the starting point of a translation."},
-    {"check", "check PROJECT_DIR",
+     "LANGUAGE from the LANGUAGE folder (English when it is missing): the starting\n"
+     "point of a translation.",
+     "  0  printed\n"
+     "  2  a wrong call\n"},
+    {"check", "check PROJECT_DIR [--json]",
      "Runs the windows' checks on ParGen.xml and IOLink_Slave.xml, then the project\n"
-     "rules, and prints every failing check and every finding with its severity."},
-    {"compile", "compile PROJECT_DIR", "Writes bin/bank1.bin and bin/bank2.bin as the update step does."},
-    {"inspect", "inspect FILE", "Decodes a bank1.bin or bank2.bin and verifies its checksum."},
+     "rules, and prints every failing check and every finding with its severity.\n"
+     "--json prints them as one JSON array: severity (error, iodd-error, warning),\n"
+     "table (variables, input, output, communication or null), row, column (from 1,\n"
+     "or null), entry (the string-table index of the message) and message.",
+     "  0  nothing found, or warnings only\n"
+     "  1  a failing check, an error or an IODD error\n"
+     "  2  a wrong call, not a folder, or a document that cannot be read\n"},
+    {"compile", "compile PROJECT_DIR", "Writes bin/bank1.bin and bin/bank2.bin as the update step does.",
+     "  0  both banks written\n"
+     "  1  not a folder, a document that cannot be read, or a bank not written\n"
+     "  2  a wrong call\n"},
+    {"inspect", "inspect FILE", "Decodes a bank1.bin or bank2.bin and verifies its checksum.",
+     "  0  decoded, the checksum matches\n"
+     "  1  unreadable, not a bank image, or a checksum that does not match\n"
+     "  2  a wrong call\n"},
     {"job", "job PROJECT_DIR --ip TEXT --option 0|1|2 --read-back 0|1",
-     "Writes Ethernet_Update.xml beside the program, as the update window would."},
+     "Writes Ethernet_Update.xml into the data folder (beside the program when its\n"
+     "folder is writable), as the update window would.",
+     "  0  the job file written\n"
+     "  1  not a folder, or the job file not written\n"
+     "  2  a wrong call\n"},
     {"iodd", "iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]",
-     "Writes the IODD file into the IODD folder beside the program and its archive\n"
-     "into OUT_DIR, as the IODD step does; --date fixes the date."},
+     "Writes the IODD file into the data folder's IODD folder and its archive into\n"
+     "OUT_DIR, as the IODD step does; --date fixes the date.",
+     "  0  the IODD file and the archive written\n"
+     "  1  refused by a failing check, an error or an IODD error (nothing written),\n"
+     "     or a file that cannot be read or written\n"
+     "  2  a wrong call, a wrong date or not a folder\n"},
     {"export", "export PROJECT_DIR TABLE FILE.csv",
      "Writes one table of IOLink_Slave.xml (TABLE: variables, input or output) as a\n"
-     "CSV file: the attribute names, then the rows the document holds."},
+     "CSV file: the attribute names, then the rows the document holds.",
+     "  0  the file written\n"
+     "  1  the file cannot be written\n"
+     "  2  a wrong call, a wrong TABLE, not a folder, or a document that cannot be read\n"},
     {"import", "import PROJECT_DIR TABLE FILE.csv [--append]",
      "Reads a CSV file into one table of IOLink_Slave.xml (TABLE: variables, input\n"
      "or output), replacing its rows or, with --append, after its last filled row;\n"
-     "prints every problem with its line and saves only when there is no error."},
+     "prints every problem with its line and saves only when there is no error.",
+     "  0  the document saved (warnings may be printed)\n"
+     "  1  an error in the file or in the result (nothing saved), or a failed write\n"
+     "  2  a wrong call, a wrong TABLE, not a folder, or a file that cannot be read\n"},
 #ifdef KELVAN_WITH_REPORT
     {"report", "report PROJECT_DIR OUT.pdf|OUT.html",
      "Writes the commissioning report of the project (settings, tables, area map,\n"
-     "findings, IODD stamp, bank checksums) as a PDF or an HTML file, by the suffix."},
+     "findings, IODD stamp, bank checksums) as a PDF or an HTML file, by the suffix.",
+     "  0  the report written\n"
+     "  1  the report cannot be written\n"
+     "  2  a wrong call, a wrong suffix, not a folder, or a document that cannot be read\n"},
 #endif
 };
 
@@ -117,7 +149,8 @@ const char* const kExitStatus = "exit status:\n"
                                 "  1  the command failed, check found a failing check or an error, or import\n"
                                 "     found an error (nothing saved)\n"
                                 "  2  a wrong call (the usage is printed on stderr), or a document that\n"
-                                "     cannot be read\n";
+                                "     cannot be read\n"
+                                "kelvan-cli help COMMAND tells what each status means for that command.\n";
 
 const CommandHelp* findCommand(const QString& name)
 {
@@ -146,7 +179,7 @@ int help(const QStringList& args)
         const CommandHelp* c = findCommand(args[0]);
         if (!c)
             return usage();
-        out << "usage: kelvan-cli " << c->synopsis << "\n\n" << c->summary << "\n\n" << kExitStatus;
+        out << "usage: kelvan-cli " << c->synopsis << "\n\n" << c->summary << "\n\nexit status:\n" << c->exitStatus;
     }
     out.flush();
     return 0;
@@ -179,7 +212,16 @@ int cmdStrings(const QStringList& args, AppContext& ctx)
 int runCli(const QStringList& args, const QString& exeDir)
 {
     // The messages are the windows' texts, in English.
-    AppContext ctx(exeDir);
+    // The configurator's rule: beside the program unless that folder is
+    // read-only, then the user's data folder (which help and the version
+    // leave alone).
+    AppContext ctx;
+    const bool asksAboutItself =
+        !args.isEmpty() && (args[0] == QLatin1String("help") || args[0].startsWith(QLatin1Char('-')));
+    if (asksAboutItself)
+        ctx.folders = Folders::forProgram(exeDir);
+    else
+        ctx.useProgramFolder(exeDir);
     ctx.strings.fillDefaults();
     return runCli(args, ctx);
 }

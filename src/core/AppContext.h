@@ -6,17 +6,47 @@
 #include <QSize>
 #include <QString>
 
-// The folders beside the executable.
+// Where the program finds its shipped files and keeps the user's. A
+// portable (writable) program folder holds everything; an installed,
+// read-only one keeps only the program, the updater and the shipped LANGUAGE
+// and IODD files, and the user's files go to a data folder of their own.
 struct Folders {
-    QString exe;
+    QString exe;   // the program, the updater, the shipped LANGUAGE and IODD
+    QString data;  // Kelvan.xml and the update job file (exe when portable)
     QString master;
     QString projects;
     QString language;
     QString iodd;
 
-    // The four folders derived from the program's folder.
+    bool isPortable() const { return data == exe; }
+
+    // Everything beside the executable.
     static Folders beside(const QString& exeDir);
+    // The user's files in `dataDir`, the program's in `exeDir`.
+    static Folders withData(const QString& exeDir, const QString& dataDir);
+    // The rule the program and kelvan-cli follow: beside the executable when
+    // its folder takes a new file, otherwise in `dataDir`.
+    static Folders choose(const QString& exeDir, const QString& dataDir, bool exeDirWritable);
+    // choose() with the folder probed and the user's data folder; a folder
+    // holding kPackagedMarker counts as read-only.
+    static Folders forProgram(const QString& exeDir);
 };
+
+// The file the Debian package puts beside the executable.
+inline const QString kPackagedMarker = QStringLiteral("kelvan.packaged");
+
+// Whether a file can be created in `dir`, found by creating (and removing)
+// one: access(2) and permission bits say yes to root even on a read-only
+// mount, and a false yes would lose the user's settings.
+bool folderTakesFiles(const QString& dir);
+// The user's data folder: $XDG_DATA_HOME/kelvan, by default
+// ~/.local/share/kelvan.
+QString userDataDir();
+// Gives a data folder the shipped language files, flags and IODD images it
+// lacks (created as needed); the user's files are never overwritten. Nothing
+// to do for a portable folder. A file that cannot be copied is left out: the
+// program still runs in English.
+void copyShippedFiles(const Folders& folders);
 
 // The open configuration project: a folder under PROJECTS.
 struct Project {
@@ -52,6 +82,9 @@ public:
     explicit AppContext(const QString& exeDir) { setExeDir(exeDir); }
 
     void setExeDir(const QString& exeDir) { folders = Folders::beside(exeDir); }
+    // The folders of a started program (Folders::forProgram), with the
+    // shipped files copied into a data folder.
+    void useProgramFolder(const QString& exeDir);
 
     // Makes `name` the open project, PROJECTS/<name> (an empty name: none).
     void openProject(const QString& name);

@@ -69,6 +69,8 @@ AboutDialog::AboutDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
     m_okButton = new ImageButton(this, "LbButton1", Look::Picture::Ok, QRect(32, 115, 81, 22));
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_dataFolderLabel = addText(this, "LabelDataFolder", 32, 150, QString());
     retranslate();
 }
 
@@ -99,6 +101,22 @@ void AboutDialog::placeValues()
         value->move(left, value->y());
 }
 
+void AboutDialog::setDataFolderLine(const QString& line)
+{
+    m_dataFolderLabel->setText(line);
+    m_dataFolderLabel->adjustSize();
+    // Sized before it opens, so that it opens centred.
+    setFixedSize(fittedSize());
+}
+
+QSize AboutDialog::fittedSize() const
+{
+    // A long data folder widens the box rather than being cut.
+    if (m_dataFolderLabel->text().isEmpty())
+        return {425, 148};
+    return {qMax(425, m_dataFolderLabel->geometry().right() + 17), 172};
+}
+
 void AboutDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -109,7 +127,7 @@ void AboutDialog::showEvent(QShowEvent* e)
     for (QLabel* l : {m_descriptionLabel, m_codeLabel, m_versionLabel, m_documentCodeLabel})
         l->adjustSize();
     placeValues();
-    setFixedSize(425, 148);
+    setFixedSize(fittedSize());
     Look::keepInside(m_link);
 }
 

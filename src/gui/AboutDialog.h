@@ -12,6 +12,8 @@ class AboutDialog : public QDialog {
 public:
     explicit AboutDialog(AppContext& ctx, QWidget* parent = nullptr);
     void retranslate();
+    // One more line under the others: where the user's files are kept.
+    void setDataFolderLine(const QString& line);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -20,6 +22,7 @@ private:
     void openHomePage();
     // The values start right of the longest caption in the language in use.
     void placeValues();
+    QSize fittedSize() const;
 
     AppContext& m_ctx;
     QLabel* m_titleLabel;
@@ -32,4 +35,5 @@ private:
     QLabel* m_documentCodeLabel;
     QLabel* m_link;
     ImageButton* m_okButton;
+    QLabel* m_dataFolderLabel;
 };

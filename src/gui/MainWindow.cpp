@@ -320,6 +320,7 @@ bool MainWindow::noProjectOpen()
 
 void MainWindow::showAbout()
 {
+    aboutDialog().setDataFolderLine(m_ctx.text(2100) + m_ctx.folders.data);
     aboutDialog().exec();
 }
 

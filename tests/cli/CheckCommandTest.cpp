@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "core/strings/StringTable.h"
+#include "support/QtPrint.h"
 #include "support/TempExeDir.h"
 
 #include <QFile>
@@ -136,6 +137,70 @@ TEST_F(CheckCommand, PrintsTheRulesFindingsWithTheirSeverity)
         EXPECT_EQ(run({project_}), c.status) << err_.toStdString();
         EXPECT_EQ(out_, QString::fromUtf8(c.out));
     }
+}
+
+// --json: the same findings for scripts, each with its place and the
+// string-table entry of its text, and the same exit status.
+TEST_F(CheckCommand, JsonGivesEachFindingWithItsPlaceAndEntry)
+{
+    const struct {
+        const char* name;
+        QByteArray parGen;
+        QByteArray slave;
+        int status;
+        const char* out;
+    } cases[] = {
+        {"nothing", {}, {}, 0, "[]\n"},
+        {"communication",
+         kFailing,
+         {},
+         1,
+         "[{\"column\":null,\"entry\":1410,\"message\":\"Error Secondary DNS!! DNS 2 must be between 0 and 255\","
+         "\"row\":null,\"severity\":\"error\",\"table\":\"communication\"},"
+         "{\"column\":null,\"entry\":1154,\"message\":\"Error EtherNet/IP!! IP Address 3 must be between 0 and 255\","
+         "\"row\":null,\"severity\":\"error\",\"table\":\"communication\"},"
+         "{\"column\":null,\"entry\":1166,\"message\":\"Error EtherNet/IP!! Number Byte Output must be between 0 and "
+         "496\",\"row\":null,\"severity\":\"error\",\"table\":\"communication\"}]\n"},
+        {"warning only",
+         {},
+         slaveDoc("101", "8", "10"),
+         0,
+         "[{\"column\":10,\"entry\":1868,\"message\":\"Variables, row 2: its read bits 80..87 overlap those of row "
+         "1\",\"row\":2,\"severity\":\"warning\",\"table\":\"variables\"}]\n"},
+        {"IODD error", {}, slaveDoc("101", "70", "11"), 1, ""},
+        {"window failures and an error",
+         {},
+         slaveDoc("59", "8", "11").replace("Name=\"A\" Access=\"Read Only\"", "Name=\"A\""),
+         1,
+         "[{\"column\":4,\"entry\":1796,\"message\":\"Error row 1!! [Variables] Access Cannot be Empty\",\"row\":1,"
+         "\"severity\":\"error\",\"table\":\"variables\"},"
+         "{\"column\":2,\"entry\":1794,\"message\":\"Error row 2!! [Variables] Index must be between 60 and 65535\","
+         "\"row\":2,\"severity\":\"error\",\"table\":\"variables\"},"
+         "{\"column\":4,\"entry\":1860,\"message\":\"Variables, row 1: Access \\\"\\\" is not one of Read Only, Write "
+         "Only, Read Write\",\"row\":1,\"severity\":\"error\",\"table\":\"variables\"}]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(project_ + QStringLiteral("/ParGen.xml"));
+        QFile::remove(project_ + QStringLiteral("/IOLink_Slave.xml"));
+        if (!c.parGen.isEmpty())
+            dir_.write(QStringLiteral("PROJECTS/P/ParGen.xml"), c.parGen);
+        if (!c.slave.isEmpty())
+            dir_.write(QStringLiteral("PROJECTS/P/IOLink_Slave.xml"), c.slave);
+        EXPECT_EQ(run({project_, QStringLiteral("--json")}), c.status) << err_.toStdString();
+        if (*c.out)
+            EXPECT_EQ(out_, QString::fromUtf8(c.out));
+        else
+            EXPECT_TRUE(out_.contains(QLatin1String("\"severity\":\"iodd-error\""))) << out_.toStdString();
+        EXPECT_EQ(err_, QString());
+    }
+    // --json before the folder, and its wrong calls.
+    EXPECT_EQ(run({QStringLiteral("--json"), project_}), 1);
+    EXPECT_EQ(run({QStringLiteral("--json")}), 2);
+    EXPECT_TRUE(err_.startsWith(QLatin1String("usage: kelvan-cli strings")));
+    EXPECT_EQ(run({QStringLiteral("--json"), project_ + QStringLiteral("/nothing")}), 2);
+    EXPECT_EQ(err_, project_ + QStringLiteral("/nothing: not a folder\n"));
+    EXPECT_EQ(out_, QString());
 }
 
 // The real program: its table is filled by the command itself.

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace IoddTest;
 
@@ -43,6 +44,31 @@ TEST_F(IoddCli, WritesTheFileBesideTheProgramAndTheArchiveIntoOutDir)
     EXPECT_TRUE(read(out_ + QLatin1Char('/') + kZip).startsWith("PK\x03\x04"));
     EXPECT_EQ(cap.out(), xml + QLatin1Char('\n') + out_ + QLatin1Char('/') + kZip + QLatin1Char('\n'));
     EXPECT_EQ(cap.err(), QString());
+}
+
+// An installed program folder (marked as the package does): the IODD file
+// goes to the user's data folder, with the shipped images copied there, and
+// the program folder stays as it was.
+TEST_F(IoddCli, APackagedProgramWritesIntoTheUsersDataFolder)
+{
+    write(exe_.file(kPackagedMarker), "");
+    QTemporaryDir home;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    CliCapture cap;
+    const int status =
+        run({fixture(QStringLiteral("full")), out_, QStringLiteral("--date"), QStringLiteral("2024-01-31")});
+    qputenv("XDG_DATA_HOME", previous);
+    ASSERT_EQ(status, 0) << cap.err().toStdString();
+    const QString data = home.path() + QStringLiteral("/kelvan");
+    const QString xml = data + QStringLiteral("/IODD/") + kXml;
+    EXPECT_TRUE(read(xml) == read(fixture(QStringLiteral("full/expected.xml"))));
+    EXPECT_EQ(cap.out(), xml + QLatin1Char('\n') + out_ + QLatin1Char('/') + kZip + QLatin1Char('\n'));
+    EXPECT_EQ(entries(data + QStringLiteral("/IODD")),
+              (QStringList {kXml, QStringLiteral("Talvex-icon.png"), QStringLiteral("Talvex-logo.png"),
+                            QStringLiteral("Talvex-pic.png")}));
+    EXPECT_EQ(entries(exe_.file(QStringLiteral("IODD"))).size(), 3) << "nothing new beside the program";
+    EXPECT_FALSE(QFile::exists(exe_.file(QStringLiteral("Kelvan.xml"))));
 }
 
 TEST_F(IoddCli, ReplacesAnExistingArchiveWithoutAsking)

@@ -302,10 +302,13 @@ TEST_F(MainWindowTest, AboutBoxAndHomePage)
 {
     start();
     const auto previous = Os::setUrlOpener(&recordUrl);
-    QString code, version, size;
-    bool linkInside = false;
+    QString code, version, size, dataFolder;
+    bool linkInside = false, dataFolderInside = false;
     whenModal([&](QWidget* d) {
         code = d->findChild<QLabel*>(QStringLiteral("Label9"))->text();
+        const QLabel* data = d->findChild<QLabel*>(QStringLiteral("LabelDataFolder"));
+        dataFolder = data->text();
+        dataFolderInside = data->geometry().right() <= d->width() && data->geometry().bottom() <= d->height();
         const QLabel* link = d->findChild<QLabel*>(QStringLiteral("Label4"));
         linkInside = link->geometry().right() <= d->width();
         version = d->findChild<QLabel*>(QStringLiteral("Label10"))->text();
@@ -317,6 +320,9 @@ TEST_F(MainWindowTest, AboutBoxAndHomePage)
     EXPECT_EQ(code, QStringLiteral("CX40217"));
     EXPECT_TRUE(linkInside);
     EXPECT_EQ(version, QStringLiteral("1.000"));
+    // A writable program folder keeps the user's files beside the program.
+    EXPECT_EQ(dataFolder, QStringLiteral("Data folder: ") + dir.path());
+    EXPECT_TRUE(dataFolderInside);
     EXPECT_EQ(g_opened, QStringLiteral("http://www.talvex.example/HOME/default.asp?frompg=CX40217"));
 }
 

@@ -27,4 +27,11 @@ bool validHostName(const QString& name);
 // and gateway. An empty device name leaves the name to the device.
 QStringList warnings(const ParGenDocument& doc, const StringTable& strings);
 
+struct Warning {
+    int entry = 0;  // string-table entry of the message
+    QString message;
+};
+// The same warnings with their string-table entries.
+QList<Warning> findings(const ParGenDocument& doc, const StringTable& strings);
+
 }  // namespace NetworkSanity

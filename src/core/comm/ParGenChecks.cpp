@@ -45,9 +45,9 @@ constexpr RangeCheck kChecks[] = {
 
 }  // namespace
 
-QStringList parGenFailures(const ParGenDocument& doc, const StringTable& strings)
+QList<ParGenFailure> parGenCheck(const ParGenDocument& doc, const StringTable& strings)
 {
-    QStringList failures;
+    QList<ParGenFailure> failures;
     for (const RangeCheck& c : kChecks) {
         if (c.condition != kNoCondition && !doc.checked(c.condition))
             continue;
@@ -59,9 +59,17 @@ QStringList parGenFailures(const ParGenDocument& doc, const StringTable& strings
         QString text = strings.text(c.entry);
         if (c.withLimit)
             text += QString::number(c.max);
-        failures << text;
+        failures.append({c.entry, text});
     }
     return failures;
+}
+
+QStringList parGenFailures(const ParGenDocument& doc, const StringTable& strings)
+{
+    QStringList messages;
+    for (const ParGenFailure& f : parGenCheck(doc, strings))
+        messages << f.message;
+    return messages;
 }
 
 QString firstParGenFailure(const ParGenDocument& doc, const StringTable& strings)

@@ -126,12 +126,12 @@ public:
             else if (!isInt32(r[VarDefaultValue]))
                 fail(row, VarDefaultValue, 1800);
             else if (!inRange(r[VarPositionRead], inBytes, m_limits.maxByteRead - 1))
-                add(row, VarPositionRead,
+                add(row, VarPositionRead, 1801,
                     formatNumbers(m_strings.text(1801), {row, inBytes, m_limits.maxByteRead - 1}));
             else if (blank(r[VarStartBitRead]))
                 fail(row, VarStartBitRead, 1802);
             else if (!inRange(r[VarPositionWrite], outBytes, m_limits.maxByteWrite - 1))
-                add(row, VarPositionWrite,
+                add(row, VarPositionWrite, 1803,
                     formatNumbers(m_strings.text(1803), {row, outBytes, m_limits.maxByteWrite - 1}));
             else if (blank(r[VarStartBitWrite]))
                 fail(row, VarStartBitWrite, 1804);
@@ -139,8 +139,11 @@ public:
     }
 
 private:
-    void fail(int row, int attr, int entry) { add(row, attr, rowMessage(m_strings, row, entry)); }
-    void add(int row, int attr, const QString& message) { m_failures.append({m_table, row, col(attr), message}); }
+    void fail(int row, int attr, int entry) { add(row, attr, entry, rowMessage(m_strings, row, entry)); }
+    void add(int row, int attr, int entry, const QString& message)
+    {
+        m_failures.append({m_table, row, col(attr), message, entry});
+    }
 
     IOLinkSlaveCheckLimits m_limits;
     const StringTable& m_strings;
@@ -193,12 +196,20 @@ QStringList ioLinkSlaveFailures(const IOLinkSlaveTables& tables, const IOLinkSla
     return messages;
 }
 
-QStringList checkIOLinkSlaveFile(const QString& path, const StringTable& strings)
+QList<IOLinkSlaveFailure> ioLinkSlaveFileCheck(const QString& path, const StringTable& strings)
 {
     if (!Files::fileExists(path))
         return {};
     const IOLinkSlaveTables tables = windowTablesFromRaw(readIOLinkSlave(path));
     IOLinkSlaveCheckLimits limits;
     limits.decimalSeparator = getDecimalSeparator();
-    return ioLinkSlaveFailures(tables, limits, strings);
+    return ioLinkSlaveCheck(tables, limits, strings);
+}
+
+QStringList checkIOLinkSlaveFile(const QString& path, const StringTable& strings)
+{
+    QStringList messages;
+    for (const IOLinkSlaveFailure& f : ioLinkSlaveFileCheck(path, strings))
+        messages << f.message;
+    return messages;
 }

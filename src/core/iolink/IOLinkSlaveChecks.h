@@ -21,6 +21,7 @@ struct IOLinkSlaveFailure {
     int row = 0;     // 1-based data row
     int column = 0;  // the window's column of the failing cell (1..15 or 1..10)
     QString message;
+    int entry = 0;  // string-table entry of the message's main text
 };
 
 // Checks the enabled rows in the window's order: input items, output items,
@@ -40,3 +41,5 @@ QString formatNumbers(const QString& format, std::initializer_list<qint64> numbe
 // Reads an IOLink_Slave.xml (missing: no rows) and runs the window's checks
 // on its three tables: the message of every failing row. Throws FileError.
 QStringList checkIOLinkSlaveFile(const QString& path, const StringTable& strings);
+// The same with each failure's table, row and column.
+QList<IOLinkSlaveFailure> ioLinkSlaveFileCheck(const QString& path, const StringTable& strings);

@@ -49,7 +49,7 @@ int dimension(pugi::xml_node root, const char* key, int def)
 
 QString filePath(const Folders& folders)
 {
-    return Files::join(folders.exe, QStringLiteral("Kelvan.xml"));
+    return Files::join(folders.data, QStringLiteral("Kelvan.xml"));
 }
 
 void read(AppContext& ctx)

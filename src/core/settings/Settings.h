@@ -9,7 +9,7 @@ struct Folders;
 // The settings file Kelvan.xml beside the executable.
 namespace Settings {
 
-QString filePath(const Folders& folders);  // beside the executable: Kelvan.xml
+QString filePath(const Folders& folders);  // Kelvan.xml in the data folder (beside the executable when portable)
 
 // Reads the settings file into the context. A missing file gives every
 // default and closes the project; a missing key gives its own default.

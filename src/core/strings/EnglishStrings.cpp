@@ -486,6 +486,7 @@ constexpr EnglishEntry kEnglish[] = {
     {2183, "PDF document (*.pdf);;HTML page (*.html)"},
     {2184, "The commissioning report has been written to %s"},
     {2185, "a report is written as a .pdf or a .html file"},
+    {2100, "Data folder: "},
 };
 
 }  // namespace

@@ -298,7 +298,12 @@ void DeviceUpdateDialog::startUpdater()
                                                           {QFileInfo(updater).fileName(), m_ctx.folders.exe}, {}));
         return;
     }
-    if (!m_updater.startAndWatch(updater, QString(), updaterLimitMs)) {
+    // From a read-only program folder the job lies in the data folder, and
+    // the updater is told where (beside itself it is started without a word).
+    const QString parameter = m_ctx.folders.isPortable()
+                                  ? QString()
+                                  : QLatin1Char('"') + UpdateJob::jobPath(m_ctx.folders.data) + QLatin1Char('"');
+    if (!m_updater.startAndWatch(updater, parameter, updaterLimitMs)) {
         const QByteArray file = QFile::encodeName(updater);
         const int err = ::access(file.constData(), X_OK) != 0 ? errno : ENOEXEC;
         dialogs().error(this, FileError(updater, Files::systemReason(err)).text());
@@ -324,5 +329,5 @@ void DeviceUpdateDialog::writeJobFile()
     job.projectDir = m_ctx.project.dir;
     XmlDocument xml;
     UpdateJob::build(xml, job);
-    xml.save(UpdateJob::jobPath(m_ctx.folders.exe));
+    xml.save(UpdateJob::jobPath(m_ctx.folders.data));
 }
