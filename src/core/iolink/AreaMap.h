@@ -49,6 +49,12 @@ struct AreaMap {
     Area write;  // process data output + the variables' write positions
 };
 
+enum class AreaKind { Read, Write };
+inline const Area& areaOf(const AreaMap& map, AreaKind kind)
+{
+    return kind == AreaKind::Read ? map.read : map.write;
+}
+
 AreaMap buildAreaMap(const IOLinkSlaveTables& tables);
 
 // Where a variable can go without touching the process data or the
