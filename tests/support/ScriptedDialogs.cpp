@@ -23,6 +23,13 @@ QString ScriptedDialogs::pickFolder(QWidget*, const QString& title, const QStrin
     return folders.isEmpty() ? QString() : folders.takeFirst();
 }
 
+QString ScriptedDialogs::pickSaveFile(QWidget*, const QString& title, const QString&, const QString& filter)
+{
+    shown.append({QStringLiteral("save"), title});
+    saveFilters << filter;
+    return saveFiles.isEmpty() ? QString() : saveFiles.takeFirst();
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList out;

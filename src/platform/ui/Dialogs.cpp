@@ -8,6 +8,7 @@ public:
     void warning(QWidget*, const QString&) override { }
     bool question(QWidget*, const QString&) override { return false; }
     QString pickFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    QString pickSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 std::unique_ptr<Dialogs>& current()

@@ -30,6 +30,10 @@ public:
     virtual bool question(QWidget* parent, const QString& text) = 0;
     // Folder picker starting at a folder; empty when cancelled.
     virtual QString pickFolder(QWidget* parent, const QString& title, const QString& startDir) = 0;
+    // File to save, starting at a path, offering the filter ("Pictures
+    // (*.png *.svg)"); empty when cancelled.
+    virtual QString pickSaveFile(QWidget* parent, const QString& title, const QString& startPath,
+                                 const QString& filter) = 0;
     // Titles and button texts of the boxes, set again at each language change.
     virtual void setWords(const DialogWords& words) { m_words = words; }
     const DialogWords& words() const { return m_words; }

@@ -44,3 +44,9 @@ QString WidgetDialogs::pickFolder(QWidget* parent, const QString& title, const Q
 {
     return QFileDialog::getExistingDirectory(parent, title, startDir);
 }
+
+QString WidgetDialogs::pickSaveFile(QWidget* parent, const QString& title, const QString& startPath,
+                                    const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, startPath, filter);
+}
