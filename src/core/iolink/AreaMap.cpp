@@ -43,6 +43,27 @@ QString cell(const QStringList& row, int column)
     return column < row.size() ? row[column] : QString();
 }
 
+// An item starting past the last byte of the gateway's areas has no place
+// to show: the window refuses such a position anyway, and the picture would
+// otherwise grow with whatever number was typed.
+bool placeable(qint64 firstBit)
+{
+    return firstBit >= 0 && firstBit < qint64(kAreaBytesDefault) * 8;
+}
+
+// A variable's place in one area, when its cells hold one.
+std::optional<qint64> variableBit(const QStringList& r, int positionColumn, int startBitColumn)
+{
+    const std::optional<int> position = intOf(cell(r, positionColumn));
+    const std::optional<int> startBit = intOf(cell(r, startBitColumn));
+    if (!position || !startBit || *position < 0 || *startBit < 0)
+        return std::nullopt;
+    const qint64 bit = qint64(*position) * 8 + *startBit;
+    if (!placeable(bit))
+        return std::nullopt;
+    return bit;
+}
+
 // The process data of one direction, packed as the window packs it.
 void addProcessData(Area& area, const QList<QStringList>& rows, IOLinkTable table, int& colour)
 {
@@ -56,21 +77,11 @@ void addProcessData(Area& area, const QList<QStringList>& rows, IOLinkTable tabl
         if (const std::optional<int> bits = intOf(lengthText); bits && *bits > 0)
             area.processDataBits += *bits;
         const std::optional<int> length = lengthOf(lengthText);
-        if (length && packed >= 0)
+        if (length && placeable(packed))
             area.items << AreaItem {table, static_cast<int>(i) + 1, cell(r, PdName), packed, *length, colour++};
         packed += strToIntDef(lengthText, 0);
     }
     area.processDataBytes = (area.processDataBits + 7) / 8;
-}
-
-// A variable's place in one area, when its cells hold one.
-std::optional<qint64> variableBit(const QStringList& r, int positionColumn, int startBitColumn)
-{
-    const std::optional<int> position = intOf(cell(r, positionColumn));
-    const std::optional<int> startBit = intOf(cell(r, startBitColumn));
-    if (!position || !startBit || *position < 0 || *startBit < 0)
-        return std::nullopt;
-    return qint64(*position) * 8 + *startBit;
 }
 
 // Runs of bits held by two or more items, each run with one set of items.

@@ -11,7 +11,10 @@
 // Read the way the project rules read the tables, so that the picture and
 // the overlap warnings agree: enabled rows up to the first row whose key
 // cell is empty, and every such variable in both areas whatever its Access
-// (the compiler sends both positions to the device).
+// (the compiler sends both positions to the device). A row whose numbers
+// give no place (Length outside 1..256, a Position or Start Bit that is not
+// a non-negative integer, a first bit past the last byte of the area) is
+// left out rather than guessed.
 
 // Process data bytes a device exchanges in one direction.
 inline constexpr int kProcessDataBytesAllowed = 32;

@@ -171,6 +171,9 @@ TEST(AreaMap, LeavesOutWhatItCannotPlace)
         {"negative read position", VarPositionRead, "-1", false, true},
         {"read start bit not a number", VarStartBitRead, "x", false, true},
         {"empty write position", VarPositionWrite, "", true, false},
+        {"read start bit runs past the area", VarStartBitRead, "99999999", false, true},
+        {"write position past the area", VarPositionWrite, "1400", true, false},
+        {"last byte of the area", VarPositionWrite, "1399", true, true},
         {"disabled", VarEnable, "n", false, false},
         {"enabled with blanks", VarEnable, " y ", true, true},
     };
