@@ -87,8 +87,8 @@ void paintOverlapSwatch(QPainter& p, const QRect& r)
     p.fillRect(r, QBrush(Qt::black, Qt::BDiagPattern));
 }
 
-void paintArea(QPainter& p, const AreaMap& map, AreaKind kind, const AreaMapLayout& layout,
-               const AreaMapTexts& texts, const QRect& clip)
+void paintArea(QPainter& p, const AreaMap& map, AreaKind kind, const AreaMapLayout& layout, const AreaMapTexts& texts,
+               const QRect& clip)
 {
     const Area& area = areaOf(map, kind);
     const int side = sideOf(kind);
@@ -103,8 +103,8 @@ void paintArea(QPainter& p, const AreaMap& map, AreaKind kind, const AreaMapLayo
     p.setFont(pictureFont());
     const QRect bar = layout.barRect[side];
     const qint64 used = area.processDataBytes;
-    const int filled = static_cast<int>(std::min<qint64>(used, kProcessDataBytesAllowed) * bar.width()
-                                        / kProcessDataBytesAllowed);
+    const int filled =
+        static_cast<int>(std::min<qint64>(used, kProcessDataBytesAllowed) * bar.width() / kProcessDataBytesAllowed);
     p.fillRect(bar, QColor(240, 240, 240));
     p.fillRect(QRect(bar.left(), bar.top(), filled, bar.height()),
                used > kProcessDataBytesAllowed ? QColor(230, 90, 90) : QColor(140, 200, 140));
@@ -172,8 +172,8 @@ void paintArea(QPainter& p, const AreaMap& map, AreaKind kind, const AreaMapLayo
 
 AreaMapTexts areaMapTexts(const StringTable& strings)
 {
-    return {strings.text(kReadTitle),     strings.text(kWriteTitle),    strings.text(kByteHeading),
-            strings.text(kBytesUsed),     strings.text(kOverlapLegend), strings.text(kBitOrder)};
+    return {strings.text(kReadTitle), strings.text(kWriteTitle),    strings.text(kByteHeading),
+            strings.text(kBytesUsed), strings.text(kOverlapLegend), strings.text(kBitOrder)};
 }
 
 QRect bitRect(AreaKind area, qint64 bit)
@@ -210,8 +210,7 @@ AreaMapLayout areaMapLayout(const AreaMap& map)
         const int left = areaLeft(kind);
         layout.titleRect[side] = QRect(left, kMargin, kAreaWidth, kTitleHeight);
         layout.barRect[side] = QRect(left, kMargin + kTitleHeight, kAreaWidth, kBarHeight);
-        layout.gridRect[side] =
-            QRect(left, kGridTop, kAreaWidth, static_cast<int>(rowsOf(area)) * kCellHeight);
+        layout.gridRect[side] = QRect(left, kGridTop, kAreaWidth, static_cast<int>(rowsOf(area)) * kCellHeight);
         rows = std::max(rows, rowsOf(area));
         for (int i = 0; i < area.items.size(); ++i)
             for (const QRect& r : runRects(kind, area.items[i].firstBit, area.items[i].lastBit()))

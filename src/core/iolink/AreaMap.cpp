@@ -104,8 +104,8 @@ void findOverlaps(Area& area)
         for (int i = 0; i < area.items.size(); ++i)
             if (area.items[i].firstBit <= first && last <= area.items[i].lastBit())
                 holders << i;
-        if (!area.overlaps.isEmpty() && area.overlaps.last().lastBit + 1 == first
-            && area.overlaps.last().items == holders)
+        if (!area.overlaps.isEmpty() && area.overlaps.last().lastBit + 1 == first &&
+            area.overlaps.last().items == holders)
             area.overlaps.last().lastBit = last;
         else
             area.overlaps << AreaOverlap {first, last, holders};

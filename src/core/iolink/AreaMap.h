@@ -72,5 +72,4 @@ struct FreePosition {
 // variableRow is 1-based. Nothing when the row's Length is not 1..256 or an
 // area has no such gap before its last byte (maxByteRead/maxByteWrite bytes).
 std::optional<FreePosition> nextFreePosition(const IOLinkSlaveTables& tables, int variableRow,
-                                             int maxByteRead = kAreaBytesDefault,
-                                             int maxByteWrite = kAreaBytesDefault);
+                                             int maxByteRead = kAreaBytesDefault, int maxByteWrite = kAreaBytesDefault);

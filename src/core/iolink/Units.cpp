@@ -34,8 +34,8 @@ const QList<UnitInfo>& allUnits()
 const UnitInfo* findUnit(int code)
 {
     const QList<UnitInfo>& units = allUnits();
-    const auto it = std::lower_bound(units.begin(), units.end(), code,
-                                     [](const UnitInfo& u, int c) { return u.code < c; });
+    const auto it =
+        std::lower_bound(units.begin(), units.end(), code, [](const UnitInfo& u, int c) { return u.code < c; });
     return it != units.end() && it->code == code ? &*it : nullptr;
 }
 

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolTip>
@@ -140,8 +140,8 @@ void AreaMapView::savePicture()
         return;
     try {
         if (!saveAreaMap(path, m_map, m_texts))
-            dialogs().error(this, ProjectRules::formatMessage(m_ctx.text(kWrongSuffix),
-                                                              {QFileInfo(path).fileName()}, {}));
+            dialogs().error(this,
+                            ProjectRules::formatMessage(m_ctx.text(kWrongSuffix), {QFileInfo(path).fileName()}, {}));
     } catch (const FileError& e) {
         dialogs().error(this, e.text());
     }

@@ -30,8 +30,8 @@ inline QStringList var(const QString& name, int length, int posRead, int bitRead
 
 inline QStringList pd(const QString& name, const QString& length, const QString& enable = QStringLiteral("Y"))
 {
-    return {enable, name, length, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1000"),
-            QString(), QString(), QString(), QString()};
+    return {enable,    name,      length,   QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1000"), QString(),
+            QString(), QString(), QString()};
 }
 
 // The window's 512-row tables with these rows on top.

@@ -63,11 +63,10 @@ IOLinkSlaveTables smallProject()
     QStringList end = var(L("after end"), 8, 50, 0, 50, 0);
     QStringList gap = var(L(""), 8, 60, 0, 60, 0);
     gap[VarIndex] = L("  ");
-    return tables({var(L("V1"), 8, 3, 0, 2, 0), var(L("V2"), 8, 3, 0, 2, 0, kN), var(L("V3"), 4, 3, 4, 5, 0), v4,
-                   gap, end},
-                  {pd(L("A"), L("3")), pd(L("B"), L("10")), pd(L("C"), L("8"), kN), pd(L("D"), L("x")),
-                   pd(L("E"), L("4"))},
-                  {pd(L("O"), L("16"))});
+    return tables(
+        {var(L("V1"), 8, 3, 0, 2, 0), var(L("V2"), 8, 3, 0, 2, 0, kN), var(L("V3"), 4, 3, 4, 5, 0), v4, gap, end},
+        {pd(L("A"), L("3")), pd(L("B"), L("10")), pd(L("C"), L("8"), kN), pd(L("D"), L("x")), pd(L("E"), L("4"))},
+        {pd(L("O"), L("16"))});
 }
 
 }  // namespace
@@ -139,8 +138,8 @@ TEST(AreaMap, OverlapsAgreeWithTheProjectRules)
 TEST(AreaMap, SplitsOverlapsWhereTheItemsHoldingThemChange)
 {
     // X bits 0..15, Y 4..11, Z 8..19.
-    const AreaMap map = buildAreaMap(
-        tables({var(L("X"), 16, 0, 0, 0, 0), var(L("Y"), 8, 0, 4, 10, 0), var(L("Z"), 12, 1, 0, 20, 0)}));
+    const AreaMap map =
+        buildAreaMap(tables({var(L("X"), 16, 0, 0, 0, 0), var(L("Y"), 8, 0, 4, 10, 0), var(L("Z"), 12, 1, 0, 20, 0)}));
     ASSERT_EQ(map.read.overlaps.size(), 3);
     const QList<std::tuple<qint64, qint64, QList<int>>> expected = {
         {4, 7, {0, 1}}, {8, 11, {0, 1, 2}}, {12, 15, {0, 2}}};
@@ -221,10 +220,9 @@ TEST(NextFreePosition, FindsTheFirstGapOfTheRowsLength)
     };
     const QList<Case> cases = {
         {"empty project", tables({asking}), 1, 1400, FreePosition {0, 0, 0, 0}},
-        {"behind the process data, whole bytes",
-         tables({asking}, {pd(L("I"), L("12"))}, {pd(L("O"), L("3"))}), 1, 1400, FreePosition {2, 0, 1, 0}},
-        {"gap between variables",
-         tables({var(L("a"), 8, 0, 0, 0, 0), var(L("b"), 8, 2, 0, 5, 0), asking}), 3, 1400,
+        {"behind the process data, whole bytes", tables({asking}, {pd(L("I"), L("12"))}, {pd(L("O"), L("3"))}), 1, 1400,
+         FreePosition {2, 0, 1, 0}},
+        {"gap between variables", tables({var(L("a"), 8, 0, 0, 0, 0), var(L("b"), 8, 2, 0, 5, 0), asking}), 3, 1400,
          FreePosition {1, 0, 1, 0}},
         {"gap too small: behind the last variable",
          tables({var(L("a"), 8, 0, 0, 0, 0), var(L("b"), 8, 2, 0, 2, 0), askingLength(9)}), 3, 1400,
@@ -236,8 +234,8 @@ TEST(NextFreePosition, FindsTheFirstGapOfTheRowsLength)
         {"exact fit at the end of the area", tables({var(L("a"), 16, 0, 0, 0, 0), asking}), 2, 3,
          FreePosition {2, 0, 2, 0}},
         {"no room before the end", tables({var(L("a"), 16, 0, 0, 0, 0), askingLength(9)}), 2, 3, std::nullopt},
-        {"no room in the read area only",
-         tables({var(L("a"), 16, 0, 0, 1, 0), askingLength(8)}, {}, {}), 2, 2, std::nullopt},
+        {"no room in the read area only", tables({var(L("a"), 16, 0, 0, 1, 0), askingLength(8)}, {}, {}), 2, 2,
+         std::nullopt},
         {"row without a valid Length", tables({askingLength(0)}), 1, 1400, std::nullopt},
         {"row outside the table", tables({}), 600, 1400, std::nullopt},
     };

@@ -37,12 +37,8 @@ TEST(Units, FindGivesCodeAbbreviationAndEnglishName)
         const char* name;
     };
     const Case cases[] = {
-        {1000, "K", "kelvin"},
-        {1001, "°C", "degree Celsius"},
-        {1006, "'", "minute"},
-        {1007, "\"", "second"},
-        {1014, "µm", "micrometer"},
-        {1997, "", "none"},
+        {1000, "K", "kelvin"},  {1001, "°C", "degree Celsius"}, {1006, "'", "minute"},
+        {1007, "\"", "second"}, {1014, "µm", "micrometer"},     {1997, "", "none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -60,16 +56,11 @@ TEST(Units, FindGivesCodeAbbreviationAndEnglishName)
 TEST(Units, DisplayAddsTheAbbreviationToAKnownCodeOnly)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1001", "1001 °C"},
-        {"1000", "1000 K"},
-        {"1997", "1997 none"},  // no abbreviation: the name
-        {" 1001", " 1001 °C"},  // the common integer reading, the text kept
-        {"$3E9", "$3E9 °C"},
-        {"999", "999"},
-        {"65535", "65535"},
+        {"1001", "1001 °C"},   {"1000", "1000 K"}, {"1997", "1997 none"},  // no abbreviation: the name
+        {" 1001", " 1001 °C"},                                             // the common integer reading, the text kept
+        {"$3E9", "$3E9 °C"},   {"999", "999"},     {"65535", "65535"},
         {"1001 ", "1001 "},  // not an integer for the window either
-        {"abc", "abc"},
-        {"", ""},
+        {"abc", "abc"},        {"", ""},
     };
     for (const auto& [cell, shown] : cases)
         EXPECT_EQ(unitCodeDisplay(L(cell)), L(shown)) << cell;

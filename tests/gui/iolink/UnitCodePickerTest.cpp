@@ -1,7 +1,7 @@
 // The unit code editor and its delegate: searching the standard units by
 // any part, the number as the value, the cell display.
-#include "gui/iolink/UnitCodeDelegate.h"
 #include "gui/iolink/UnitCodePicker.h"
+#include "gui/iolink/UnitCodeDelegate.h"
 
 #include "support/QtPrint.h"
 
