@@ -151,20 +151,19 @@ void paintArea(QPainter& p, const AreaMap& map, AreaKind kind, const AreaMapLayo
     // Each name once, in the widest of its rectangles, where it fits.
     p.setPen(Qt::black);
     const QFontMetrics metrics(p.font());
+    QList<QRect> widest(area.items.size());
+    for (const AreaMapItemRect& r : layout.itemRects)
+        if (r.area == kind && r.rect.width() > widest[r.item].width())
+            widest[r.item] = r.rect;
     for (int i = 0; i < area.items.size(); ++i) {
-        const QList<QRect> rects = layout.rectsOf(kind, i);
-        if (rects.isEmpty())
-            continue;
-        const QRect widest = *std::max_element(rects.begin(), rects.end(),
-                                               [](const QRect& a, const QRect& b) { return a.width() < b.width(); });
-        if (clip.isValid() && !widest.intersects(clip))
+        if (widest[i].isEmpty() || (clip.isValid() && !widest[i].intersects(clip)))
             continue;
         const QString name = area.items[i].name.simplified();
-        const QString shown = metrics.elidedText(name, Qt::ElideRight, widest.width() - 4);
+        const QString shown = metrics.elidedText(name, Qt::ElideRight, widest[i].width() - 4);
         // An ellipsis alone tells nothing: leave the cells plain.
         if (shown.isEmpty() || (shown == QStringLiteral("\u2026") && name != shown))
             continue;
-        p.drawText(widest.adjusted(2, 0, -2, 0), Qt::AlignCenter, shown);
+        p.drawText(widest[i].adjusted(2, 0, -2, 0), Qt::AlignCenter, shown);
     }
 }
 
