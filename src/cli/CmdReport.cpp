@@ -29,7 +29,8 @@ int cmdReport(const QStringList& args, const AppContext& ctx)
     }
     ReportData data;
     try {
-        data = collectReport(args[0], ctx.folders.iodd, ctx.strings, QDate::currentDate(), reportMapPicture);
+        data = collectReport(args[0], ctx.folders.iodd, ctx.strings, QDate::currentDate(),
+                             [&ctx](const IOLinkSlaveTables& t) { return reportMapPicture(t, ctx.strings); });
     } catch (const FileError& e) {
         cliErr() << e.text() << "\n";
         cliErr().flush();

@@ -36,7 +36,8 @@ void makeReport(QWidget* parent, AppContext& ctx)
         path += QStringLiteral(".pdf");
     try {
         const ReportData data =
-            collectReport(ctx.project.dir, ctx.folders.iodd, ctx.strings, QDate::currentDate(), reportMapPicture);
+            collectReport(ctx.project.dir, ctx.folders.iodd, ctx.strings, QDate::currentDate(),
+                          [&ctx](const IOLinkSlaveTables& t) { return reportMapPicture(t, ctx.strings); });
         ReportBuilder::write(path, data, ctx.strings);
     } catch (const FileError& e) {
         dialogs().error(parent, e.text());

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
-// The picture of the read and write areas the report shows. For now a plain
-// stand-in (two empty bands framed); the area map renderer takes its place.
-QImage reportMapPicture(const IOLinkSlaveTables& tables);
+class StringTable;
+
+// The picture of the read and write areas the report shows: the same
+// drawing as the IO-Link window's map, in the table's language.
+QImage reportMapPicture(const IOLinkSlaveTables& tables, const StringTable& strings);

@@ -28,10 +28,12 @@ void ScriptedDialogs::information(QWidget*, const QString& text)
     shown.append({QStringLiteral("information"), text});
 }
 
-QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString& suggested, const QString&)
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString& suggested,
+                                      const QString& filter)
 {
     shown.append({QStringLiteral("save"), title});
     saveSuggested << suggested;
+    saveFilters << filter;
     return saveFiles.isEmpty() ? QString() : saveFiles.takeFirst();
 }
 

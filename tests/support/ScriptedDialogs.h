@@ -32,6 +32,7 @@ public:
     QStringList folderStarts;   // the start folder of every picker shown
     QStringList saveFiles;      // next files chosen to save (cancel when empty)
     QStringList saveSuggested;  // the suggested path of every save picker shown
+    QStringList saveFilters;    // the filter of every save picker shown
     QStringList openFiles;      // next files chosen to open (cancel when empty)
 
     QStringList texts() const;

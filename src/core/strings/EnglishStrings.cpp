@@ -376,6 +376,18 @@ constexpr EnglishEntry kEnglish[] = {
     {1959, "Map"},
     {1961, "Process Data - Input"},
     {1962, "Process Data - Output"},
+    // The map of the read and write areas; the unit code picker
+    {1920, "Read area"},
+    {1921, "Write area"},
+    {1922, "Hatched: bits held by two or more items"},
+    {1923, "Process data bytes used %d / %d"},
+    {1924, "Byte"},
+    {1925, "Bits 0 to 7 of each byte, from left to right"},
+    {1926, "Save picture..."},
+    {1927, "Save the map of the areas"},
+    {1928, "Pictures (*.png *.svg)"},
+    {1929, "The picture is saved as .png or .svg, not as \"%s\""},
+    {1930, "%s (%s, row %d): bits %s - %s"},
 
     // Delete-row question of the table editors
     {1988, "Are you sure to delete the Row number "},

@@ -61,3 +61,4 @@ QString WidgetDialogs::pickFolder(QWidget* parent, const QString& title, const Q
 {
     return QFileDialog::getExistingDirectory(parent, title, startDir);
 }
+
