@@ -90,7 +90,10 @@ TEST(CliConventions, TheProgramsStreamsAndExitStatus)
                                          "       kelvan-cli compile PROJECT_DIR\n"
                                          "       kelvan-cli inspect FILE\n"
                                          "       kelvan-cli job PROJECT_DIR --ip TEXT --option 0|1|2 --read-back 0|1\n"
-                                         "       kelvan-cli iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]\n");
+                                         "       kelvan-cli iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]\n"
+                                         "       kelvan-cli export PROJECT_DIR TABLE FILE.csv\n"
+                                         "       kelvan-cli import PROJECT_DIR TABLE FILE.csv [--append]\n"
+                                         "       kelvan-cli report PROJECT_DIR OUT.pdf|OUT.html\n");
     const struct {
         QStringList args;
         QString out;

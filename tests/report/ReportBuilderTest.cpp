@@ -28,11 +28,15 @@ class Report : public ::testing::Test {
 protected:
     void SetUp() override { project_ = exe_.makeProject(QStringLiteral("Tank")); }
 
-    ReportData collect(const AreaMapSource& map = {}) const
+    // With the map as the program draws it.
+    ReportData collect() const
     {
         const StringTable& strings = exe_.ctx().strings;
-        return collectReport(project_, exe_.ctx().folders.iodd, strings, kDate,
-                             map ? map : [&strings](const IOLinkSlaveTables& t) { return reportMapPicture(t, strings); });
+        return collect([&strings](const IOLinkSlaveTables& t) { return reportMapPicture(t, strings); });
+    }
+    ReportData collect(const AreaMapSource& map) const
+    {
+        return collectReport(project_, exe_.ctx().folders.iodd, exe_.ctx().strings, kDate, map);
     }
     // Writes both formats; gives the PDF's text and the HTML's bytes.
     void writeBoth(const ReportData& data)
@@ -77,8 +81,9 @@ TEST_F(Report, GoldenProjectsShowNameVariablesIoddStampAndBanks)
         const QString dir = exe.makeProject(fixture);
         copyFixture(fixture, dir);
         const quint32 crc = makeOutputs(exe.ctx(), QStringLiteral("2024-01-31"));
-        const ReportData data = collectReport(dir, exe.ctx().folders.iodd, exe.ctx().strings, kDate,
-                                  [&exe](const IOLinkSlaveTables& t) { return reportMapPicture(t, exe.ctx().strings); });
+        const ReportData data =
+            collectReport(dir, exe.ctx().folders.iodd, exe.ctx().strings, kDate,
+                          [&exe](const IOLinkSlaveTables& t) { return reportMapPicture(t, exe.ctx().strings); });
         const QString pdf = exe.file(QStringLiteral("r.pdf"));
         const QString html = exe.file(QStringLiteral("r.html"));
         ReportBuilder::write(pdf, data, exe.ctx().strings);

@@ -28,8 +28,7 @@ void ScriptedDialogs::information(QWidget*, const QString& text)
     shown.append({QStringLiteral("information"), text});
 }
 
-QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString& suggested,
-                                      const QString& filter)
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString& suggested, const QString& filter)
 {
     shown.append({QStringLiteral("save"), title});
     saveSuggested << suggested;

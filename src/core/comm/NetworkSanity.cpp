@@ -86,28 +86,29 @@ QList<Warning> findings(const ParGenDocument& doc, const StringTable& strings)
     QList<Warning> out;
     const QString name = doc[Eth_Conn_Device_Name];
     if (!name.isEmpty() && !validHostName(name))
-        out << Warning{kBadHostName, format(strings, kBadHostName, {name})};
+        out << Warning {kBadHostName, format(strings, kBadHostName, {name})};
 
     if (doc.checked(Eth_Conn_DHCP_Cable))
         return out;
     const std::optional<quint32> ip = addressAt(doc, EtherNetIP_IP1);
     const std::optional<quint32> mask = addressAt(doc, EtherNetIP_SM1);
     if (mask && !contiguousMask(*mask))
-        out << Warning{kMaskNotContiguous, format(strings, kMaskNotContiguous, {addressText(*mask)})};
+        out << Warning {kMaskNotContiguous, format(strings, kMaskNotContiguous, {addressText(*mask)})};
     // A subnet of one or two addresses has no network or broadcast address.
     if (ip && mask && contiguousMask(*mask) && (~*mask) > 1) {
         if ((*ip & ~*mask) == 0)
-            out << Warning{kAddressIsNetwork, format(strings, kAddressIsNetwork, {addressText(*ip)})};
+            out << Warning {kAddressIsNetwork, format(strings, kAddressIsNetwork, {addressText(*ip)})};
         else if ((*ip & ~*mask) == ~*mask)
-            out << Warning{kAddressIsBroadcast, format(strings, kAddressIsBroadcast, {addressText(*ip)})};
+            out << Warning {kAddressIsBroadcast, format(strings, kAddressIsBroadcast, {addressText(*ip)})};
     }
     if (doc.checked(EtherNetIP_EN_GAT)) {
         const std::optional<quint32> gateway = addressAt(doc, EtherNetIP_GAT1);
         if (gateway && ip && *gateway == *ip)
-            out << Warning{kGatewayIsDevice, format(strings, kGatewayIsDevice, {addressText(*gateway)})};
+            out << Warning {kGatewayIsDevice, format(strings, kGatewayIsDevice, {addressText(*gateway)})};
         else if (gateway && ip && mask && (*gateway & *mask) != (*ip & *mask))
-            out << Warning{kGatewayOutsideSubnet, format(strings, kGatewayOutsideSubnet,
-                          {addressText(*gateway), addressText(*ip), addressText(*mask)})};
+            out << Warning {
+                kGatewayOutsideSubnet,
+                format(strings, kGatewayOutsideSubnet, {addressText(*gateway), addressText(*ip), addressText(*mask)})};
     }
     return out;
 }

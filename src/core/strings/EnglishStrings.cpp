@@ -363,19 +363,6 @@ constexpr EnglishEntry kEnglish[] = {
     {1909, "the row has %d fields, more than the %d columns of the header"},
     {1910, "the table holds at most %d rows: this row and those after it do not fit"},
 
-    // The IO-Link window's table tools, map tab and process data sub-tabs
-    {1950, "Export CSV..."},
-    {1951, "Import CSV..."},
-    {1952, "Next Free Position"},
-    {1953, "CSV files (*.csv);;All files (*)"},
-    {1954, "Replace the rows of the table with those of the file? No adds them after the last filled row."},
-    {1955, "The file cannot be imported: "},
-    {1956, "The file was imported; the failing cells are marked. "},
-    {1957, "The table was written to "},
-    {1958, "There is no free place for this variable: its Length must be between 1 and 256, and the read and write areas need room for it."},
-    {1959, "Map"},
-    {1961, "Process Data - Input"},
-    {1962, "Process Data - Output"},
     // The map of the read and write areas; the unit code picker
     {1920, "Read area"},
     {1921, "Write area"},
@@ -388,6 +375,21 @@ constexpr EnglishEntry kEnglish[] = {
     {1928, "Pictures (*.png *.svg)"},
     {1929, "The picture is saved as .png or .svg, not as \"%s\""},
     {1930, "%s (%s, row %d): bits %s - %s"},
+
+    // The IO-Link window's table tools, map tab and process data sub-tabs
+    {1950, "Export CSV..."},
+    {1951, "Import CSV..."},
+    {1952, "Next Free Position"},
+    {1953, "CSV files (*.csv);;All files (*)"},
+    {1954, "Replace the rows of the table with those of the file? No adds them after the last filled row."},
+    {1955, "The file cannot be imported: "},
+    {1956, "The file was imported; the failing cells are marked. "},
+    {1957, "The table was written to "},
+    {1958, "There is no free place for this variable: its Length must be between 1 and 256, and the read and write "
+           "areas need room for it."},
+    {1959, "Map"},
+    {1961, "Process Data - Input"},
+    {1962, "Process Data - Output"},
 
     // Delete-row question of the table editors
     {1988, "Are you sure to delete the Row number "},
@@ -433,6 +435,9 @@ constexpr EnglishEntry kEnglish[] = {
     {2030, "English"},
     {2031, "Italian"},
     {2032, "German"},
+    // About window: where the user's files are kept
+    {2100, "Data folder: "},
+
     // The commissioning report
     {2120, "Commissioning report"},
     {2121, "Project"},
@@ -498,7 +503,6 @@ constexpr EnglishEntry kEnglish[] = {
     {2183, "PDF document (*.pdf);;HTML page (*.html)"},
     {2184, "The commissioning report has been written to %s"},
     {2185, "a report is written as a .pdf or a .html file"},
-    {2100, "Data folder: "},
 };
 
 }  // namespace

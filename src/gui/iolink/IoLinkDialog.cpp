@@ -6,11 +6,13 @@
 #include "core/iolink/IOLinkSlaveChecks.h"
 #include "core/iolink/ProcessDataPacking.h"
 #include "core/rules/ProjectRules.h"
+#include "gui/iolink/AreaMapView.h"
 #include "gui/iolink/FindingsList.h"
 #include "gui/iolink/GridCellOperations.h"
 #include "gui/iolink/GridRowOperations.h"
 #include "gui/iolink/GridUndoCommand.h"
 #include "gui/iolink/TableTools.h"
+#include "gui/iolink/UnitCodeDelegate.h"
 #include "platform/Errors.h"
 #include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
@@ -42,6 +44,7 @@ constexpr int kPdStartBit = PdStartBit + 1;
 // Captions of the process data sub-tabs.
 constexpr int kInputCaption = 1961;
 constexpr int kOutputCaption = 1962;
+constexpr int kMapCaption = 1959;
 
 const QColor kEnableColor(0xFF, 0xD8, 0xB0);
 const QColor kKeyColor(0xE0, 0xFA, 0xFE);
@@ -150,6 +153,12 @@ IoLinkDialog::IoLinkDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     m_variablesPage->setObjectName(QStringLiteral("TS_Variables"));
     m_mainTabs->addTab(m_processDataPage, QString());
     m_mainTabs->addTab(m_variablesPage, QString());
+    // The map follows every edit; a click on an item goes to its row.
+    m_mapView = new AreaMapView(m_ctx);
+    m_mapView->setObjectName(QStringLiteral("TS_Map"));
+    m_mainTabs->addTab(m_mapView, QString());
+    connect(m_mapView, &AreaMapView::itemActivated, this,
+            [this](IOLinkTable table, int row) { showCell(table, row, 1); });
 
     m_processDataTabs = new QTabWidget(m_processDataPage);
     m_processDataTabs->setObjectName(QStringLiteral("PC_ProcessData"));
@@ -181,6 +190,11 @@ IoLinkDialog::IoLinkDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     setupProcessDataColumns(m_inputGrid);
     setupProcessDataColumns(m_outputGrid);
     setupVariableColumns();
+    // Unit codes show their unit and are picked from the standard list; the
+    // cell keeps the number.
+    m_variableGrid->setItemDelegateForColumn(VarUnitCode, new UnitCodeDelegate(m_variableGrid));
+    m_inputGrid->setItemDelegateForColumn(PdUnitCode, new UnitCodeDelegate(m_inputGrid));
+    m_outputGrid->setItemDelegateForColumn(PdUnitCode, new UnitCodeDelegate(m_outputGrid));
 
     m_inputGrid->model()->setCellValidator(
         [this](int col, int row, QString&, bool&) { processDataCellEdited(m_inputGrid, col, row); });
@@ -309,7 +323,7 @@ void IoLinkDialog::setupVariableColumns()
     g->setColumn(5, GridColumnKind::Text, 55, kKeyColor);
     g->setColumn(6, GridColumnKind::Text, 65, kScaleColor);
     g->setColumn(7, GridColumnKind::Text, 50, kScaleColor);
-    g->setColumn(8, GridColumnKind::Text, 70, kScaleColor);
+    g->setColumn(8, GridColumnKind::Text, 90, kScaleColor);
     g->setColumn(9, GridColumnKind::Text, 95, kDefaultColor);
     g->setColumn(10, GridColumnKind::Text, 100, kPositionColor);
     g->setColumn(11, GridColumnKind::List, 100, kPositionColor, startBits());
@@ -326,7 +340,7 @@ void IoLinkDialog::setupProcessDataColumns(Grid* grid)
     grid->setColumn(3, GridColumnKind::Text, 60, kKeyColor);
     grid->setColumn(4, GridColumnKind::Text, 70, kScaleColor);
     grid->setColumn(5, GridColumnKind::Text, 70, kScaleColor);
-    grid->setColumn(6, GridColumnKind::Text, 70, kScaleColor);
+    grid->setColumn(6, GridColumnKind::Text, 90, kScaleColor);
     grid->setColumn(7, GridColumnKind::ReadOnly, 100, kPositionColor);
     grid->setColumn(8, GridColumnKind::ReadOnly, 100, kPositionColor);
     grid->setColumn(9, GridColumnKind::Text, 180, kDescriptionColor);
@@ -351,6 +365,8 @@ void IoLinkDialog::retranslate()
     m_pasteRowButton->setToolTip(m_ctx.text(1713));
     m_mainTabs->setTabText(m_mainTabs->indexOf(m_variablesPage), m_ctx.text(1714));
     m_mainTabs->setTabText(m_mainTabs->indexOf(m_processDataPage), m_ctx.text(1715));
+    m_mainTabs->setTabText(m_mainTabs->indexOf(m_mapView), m_ctx.text(kMapCaption));
+    m_mapView->retranslate();
     m_processDataTabs->setTabText(m_processDataTabs->indexOf(m_inputPage), m_ctx.text(kInputCaption));
     m_processDataTabs->setTabText(m_processDataTabs->indexOf(m_outputPage), m_ctx.text(kOutputCaption));
     // The menu says what the buttons say.
@@ -708,6 +724,7 @@ void IoLinkDialog::refreshFindings()
             ->setCellMark(column, row, mark.color, mark.messages.join(QLatin1Char('\n')));
     }
     m_findingsList->setFindings(findings, m_ctx.strings);
+    m_mapView->setTables(allTables());
 }
 
 void IoLinkDialog::copyCells()

@@ -9,6 +9,7 @@
 
 class Grid;
 class AppContext;
+class AreaMapView;
 class FindingsList;
 class ImageButton;
 class QAction;
@@ -131,6 +132,7 @@ private:
     ImageButton* m_pasteRowButton = nullptr;
     FindingsList* m_findingsList = nullptr;
     TableTools* m_tableTools = nullptr;
+    AreaMapView* m_mapView = nullptr;
 
     QMenu* m_tableMenu = nullptr;
     QAction* m_insertRowAction = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -81,9 +82,9 @@ void TableTools::retranslate()
 void TableTools::exportCsv()
 {
     const IOLinkTable table = m_window->currentTable();
-    const QString path = dialogs().saveFileName(m_window, m_ctx.text(kExportText),
-                                                Files::join(m_ctx.project.dir, tableFileName(table)),
-                                                m_ctx.text(kCsvFilter));
+    const QString path =
+        dialogs().saveFileName(m_window, m_ctx.text(kExportText), Files::join(m_ctx.project.dir, tableFileName(table)),
+                               m_ctx.text(kCsvFilter));
     if (path.isEmpty())
         return;
     try {
@@ -122,12 +123,14 @@ void TableTools::importCsv()
     // taken with failing rows is kept, its cells marked, for mending here.
     if (rowsOf(result.tables, table) == rowsOf(before, table)) {
         if (!lines.isEmpty())
-            dialogs().error(m_window, m_ctx.text(kImportRefused) + name + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+            dialogs().error(m_window,
+                            m_ctx.text(kImportRefused) + name + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
         return;
     }
     m_window->replaceTableUndoable(table, rowsOf(result.tables, table), m_ctx.text(kImportText));
     if (!lines.isEmpty())
-        dialogs().warning(m_window, m_ctx.text(kImportProblems) + name + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+        dialogs().warning(m_window,
+                          m_ctx.text(kImportProblems) + name + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
 }
 
 void TableTools::fillNextFreePosition()
@@ -137,8 +140,7 @@ void TableTools::fillNextFreePosition()
     const int row = m_window->currentRow();
     const IOLinkSlaveCheckLimits limits = m_window->checkLimits();
     IOLinkSlaveTables tables = m_window->tables();
-    const std::optional<FreePosition> place =
-        nextFreePosition(tables, row, limits.maxByteRead, limits.maxByteWrite);
+    const std::optional<FreePosition> place = nextFreePosition(tables, row, limits.maxByteRead, limits.maxByteWrite);
     if (!place || row < 1 || row > tables.variables.size()) {
         dialogs().warning(m_window, m_ctx.text(kNoFreePlace));
         return;

@@ -2,7 +2,10 @@
 
 #include "core/iolink/Units.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
 
@@ -43,6 +46,36 @@ UnitCodePicker::UnitCodePicker(QWidget* parent) : QComboBox(parent), m_units(new
     completer->setMaxVisibleItems(16);
     setCompleter(completer);
     setCurrentIndex(-1);
+    // Tab belongs to the table: as a cell editor, the picker itself must see
+    // it, not its line edit, which would only move the focus away.
+    lineEdit()->installEventFilter(this);
+}
+
+bool UnitCodePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            const int key = k->key();
+            const Qt::KeyboardModifiers modifiers = k->modifiers();
+            // The list offered while typing closes first and hands the focus
+            // back to the line edit; the Tab follows once that is done, so
+            // that the next cell's editor keeps the focus.
+            const bool listShown = completer() && completer()->popup()->isVisible();
+            if (listShown)
+                completer()->popup()->hide();
+            const auto forward = [this, key, modifiers] {
+                QKeyEvent tab(QEvent::KeyPress, key, modifiers);
+                QCoreApplication::sendEvent(this, &tab);
+            };
+            if (listShown)
+                QMetaObject::invokeMethod(this, forward, Qt::QueuedConnection);
+            else
+                forward();
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void UnitCodePicker::setValue(const QString& value)

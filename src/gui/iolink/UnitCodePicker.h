@@ -18,6 +18,9 @@ public:
     // The text a unit is listed with.
     static QString entryText(int code);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QStandardItemModel* m_units;
 };

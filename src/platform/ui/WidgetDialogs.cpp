@@ -61,4 +61,3 @@ QString WidgetDialogs::pickFolder(QWidget* parent, const QString& title, const Q
 {
     return QFileDialog::getExistingDirectory(parent, title, startDir);
 }
-

@@ -157,11 +157,13 @@ protected:
         g->edit(g->currentIndex());
         QWidget* editor = g->indexWidget(g->currentIndex());
         ASSERT_NE(editor, nullptr);
-        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        auto* box = qobject_cast<QComboBox*>(editor);
+        if (box && !box->isEditable()) {
             box->setCurrentIndex(box->findText(text));
             QTest::keyClick(box, Qt::Key_Return);
         } else {
-            auto* edit = qobject_cast<QLineEdit*>(editor);
+            // A text cell, or the unit code picker, which takes typing too.
+            auto* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(editor);
             ASSERT_NE(edit, nullptr);
             edit->selectAll();
             QTest::keyClick(edit, Qt::Key_Delete);
@@ -1043,7 +1045,10 @@ TEST_F(IoLinkDialogTest, TabSkipsPositionAndStartBit)
 
     // Typing in Unit Code and leaving with Tab opens Description.
     out()->edit(out()->currentIndex());
-    auto* edit = qobject_cast<QLineEdit*>(out()->indexWidget(out()->currentIndex()));
+    // The unit code picker takes typing in its line edit.
+    auto* picker = qobject_cast<QComboBox*>(out()->indexWidget(out()->currentIndex()));
+    ASSERT_NE(picker, nullptr);
+    QLineEdit* edit = picker->lineEdit();
     ASSERT_NE(edit, nullptr);
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("1001"));
@@ -1307,7 +1312,8 @@ TEST_F(IoLinkDialogTest, TableMenuOffersTheOperationsWithTheirKeys)
         if (!a->isSeparator())
             shown << a->text() + QLatin1Char('|') + QKeySequence::listToString(a->shortcuts());
     EXPECT_EQ(shown, QStringList({"Insert Row|", "Delete Row|", "Copy Row|", "Paste Row|", "Copy|Ctrl+C",
-                                  "Paste|Ctrl+V", "Clear Cells|Del", "Undo|Ctrl+Z", "Redo|Ctrl+Y; Ctrl+Shift+Z"}));
+                                  "Paste|Ctrl+V", "Clear Cells|Del", "Undo|Ctrl+Z", "Redo|Ctrl+Y; Ctrl+Shift+Z",
+                                  "Next Free Position|Ctrl+F", "Import CSV...|", "Export CSV...|"}));
     for (QAction* a : menu->actions())
         EXPECT_TRUE(a->isSeparator() || a->isShortcutVisibleInContextMenu()) << a->text().toStdString();
 
