@@ -10,6 +10,7 @@
 #include "gui/NewProjectDialog.h"
 #include "gui/OpenProjectDialog.h"
 #include "gui/OptionsDialog.h"
+#include "gui/ReportAction.h"
 #include "gui/comm/CommunicationDialog.h"
 #include "gui/iolink/IoLinkDialog.h"
 #include "gui/output/DeviceUpdateDialog.h"
@@ -27,6 +28,10 @@
 #include <QTimer>
 
 namespace {
+
+// The report step's caption and hint.
+constexpr int kReportCaption = 1963;
+constexpr int kReportHint = 1964;
 
 constexpr int kFirstCheckMs = 60000;
 constexpr int kCheckIntervalMs = 7200000;
@@ -97,7 +102,7 @@ void MainWindow::buildUi()
     for (int i = 1; i <= 8; ++i) {
         const QByteArray name = "L_Step_" + QByteArray::number(i);
         m_stepLabels[i] = Look::addLabel(this, name.constData(), 16, stepTops[i], true);
-        m_stepLabels[i]->setVisible(i <= 5);
+        m_stepLabels[i]->setVisible(i <= 6);
     }
     m_newButton = stepButton("Btn_New", 80, 112);
     m_newButton->setIcon(Look::icon(Look::Picture::New, 28));
@@ -110,6 +115,8 @@ void MainWindow::buildUi()
     m_ioddButton = stepButton("Btn_IOLink_IODD", 80, 244);
     m_updateButton = stepButton("Btn_CreateBin", 80, 288);
     m_updateButton->setIcon(Look::icon(Look::Picture::Update, 28));
+    m_reportButton = stepButton("Btn_Report", 80, 332);
+    m_reportButton->setIcon(Look::icon(Look::Picture::Document, 28));
 
     connect(m_infoButton, &QPushButton::clicked, this, &MainWindow::showAbout);
     connect(m_optionsButton, &QPushButton::clicked, this, &MainWindow::showOptions);
@@ -120,6 +127,7 @@ void MainWindow::buildUi()
     connect(m_ioLinkButton, &QPushButton::clicked, this, &MainWindow::editIoLink);
     connect(m_ioddButton, &QPushButton::clicked, this, &MainWindow::generateIodd);
     connect(m_updateButton, &QPushButton::clicked, this, &MainWindow::updateDevice);
+    connect(m_reportButton, &QPushButton::clicked, this, &MainWindow::writeReport);
 
     auto* maker = new ClickLabel(this);
     maker->setObjectName(QStringLiteral("L_Talvex"));
@@ -135,11 +143,14 @@ void MainWindow::buildUi()
     maker->onClick = [this] { openHomePage(); };
     m_makerLink = maker;
 
-    addLine(this, "Shape1", QRect(10, m_updateButton->y() + 51, 674, 1), false);
-    setFixedSize(694, m_updateButton->y() + 152);
+    // The last step closes the steps; the status line and the maker's link
+    // sit below it.
+    const int lastStep = m_reportButton->y();
+    addLine(this, "Shape1", QRect(10, lastStep + 51, 674, 1), false);
+    setFixedSize(694, lastStep + 152);
     // What the last output step wrote, below the line; no box to dismiss.
-    m_statusLabel = Look::addLabel(this, "Lbl_Status", 16, m_updateButton->y() + 60);
-    m_statusLabel->setGeometry(16, m_updateButton->y() + 60, width() - 32, height() - m_updateButton->y() - 68);
+    m_statusLabel = Look::addLabel(this, "Lbl_Status", 16, lastStep + 60);
+    m_statusLabel->setGeometry(16, lastStep + 60, width() - 32, height() - lastStep - 68);
     m_statusLabel->setWordWrap(true);
     m_statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -243,6 +254,8 @@ void MainWindow::retranslate()
     m_ioLinkButton->setToolTip(m_ctx.text(25));
     m_ioddButton->setText(m_ctx.text(26));
     m_ioddButton->setToolTip(m_ctx.text(27));
+    m_reportButton->setText(m_ctx.text(kReportCaption));
+    m_reportButton->setToolTip(m_ctx.text(kReportHint));
     showProjectLabels();
     // The message boxes' own words follow the language too.
     dialogs().setWords({m_ctx.text(1506), m_ctx.text(1507), m_ctx.text(1508), m_ctx.text(1509), m_ctx.text(1510),
@@ -367,6 +380,13 @@ void MainWindow::generateIodd()
         return;
     if (const std::optional<IoddResult> written = OutputActions::generateIodd(m_ctx, this))
         m_statusLabel->setText(OutputActions::ioddResultText(m_ctx, *written));
+}
+
+void MainWindow::writeReport()
+{
+    // The report action asks for the file and says where it went; it also
+    // tells the user when no project is open.
+    makeReport(this, m_ctx);
 }
 
 void MainWindow::updateDevice()

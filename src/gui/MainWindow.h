@@ -49,6 +49,7 @@ private:
     void editIoLink();
     void generateIodd();
     void updateDevice();
+    void writeReport();
     void openHomePage();
     void openDownloadPage(const QString& link);
     // Runs the update check exactly when both internet options are on.
@@ -96,4 +97,5 @@ private:
     ImageButton* m_ioLinkButton;
     ImageButton* m_ioddButton;
     ImageButton* m_updateButton;
+    ImageButton* m_reportButton;
 };

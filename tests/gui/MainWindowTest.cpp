@@ -96,12 +96,14 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyFolder)
     EXPECT_EQ(dir.ctx().options.language, QStringLiteral("English"));
     EXPECT_EQ(dir.ctx().options.deviceIpAddress, QStringLiteral("192.168.2.205"));
     EXPECT_FALSE(updateTimer()->isActive());
-    EXPECT_EQ(main->size(), QSize(694, 440));
+    // Six steps: the report is the last.
+    EXPECT_EQ(main->size(), QSize(694, 484));
     EXPECT_EQ(child<QPushButton>(main, "Btn_New")->text(), QStringLiteral("New Configuration"));
     EXPECT_EQ(child<QPushButton>(main, "Btn_CreateBin")->text(), QStringLiteral("Update Device UDP"));
     EXPECT_EQ(child<QPushButton>(main, "Btn_Opz")->toolTip(), QStringLiteral("Options"));
-    EXPECT_FALSE(child<QLabel>(main, "L_Step_6")->isVisibleTo(main));
-    EXPECT_TRUE(child<QLabel>(main, "L_Step_5")->isVisibleTo(main));
+    EXPECT_FALSE(child<QLabel>(main, "L_Step_7")->isVisibleTo(main));
+    EXPECT_TRUE(child<QLabel>(main, "L_Step_6")->isVisibleTo(main));
+    EXPECT_EQ(child<QPushButton>(main, "Btn_Report")->text(), QStringLiteral("Commissioning Report"));
     // The web address stays inside the window whatever the font.
     const QLabel* talvex = child<QLabel>(main, "L_Talvex");
     EXPECT_LE(talvex->geometry().right(), main->width());
@@ -111,7 +113,7 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyFolder)
 TEST_F(MainWindowTest, StepsNeedAnOpenProject)
 {
     start();
-    for (const char* b : {"Btn_Prm_Gen", "Btn_IOLink_Set_Access", "Btn_IOLink_IODD", "Btn_CreateBin"}) {
+    for (const char* b : {"Btn_Prm_Gen", "Btn_IOLink_Set_Access", "Btn_IOLink_IODD", "Btn_CreateBin", "Btn_Report"}) {
         scripted->shown.clear();
         click(b);
         ASSERT_EQ(scripted->shown.size(), 1) << b;
@@ -243,6 +245,22 @@ TEST_F(MainWindowTest, RememberedNameOutsideProjectsOpensNothing)
         EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened ")) << name;
         stop();
     }
+}
+
+// Step 6 writes the report of the open project where the user says.
+TEST_F(MainWindowTest, ReportStepWritesTheReport)
+{
+    start();
+    createThroughDialog(QStringLiteral("Line A"));
+    const QString out = dir.file(QStringLiteral("handover.html"));
+    scripted->saveFiles << out;
+    click("Btn_Report");
+    ASSERT_TRUE(QFile::exists(out));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Line A")));
+    EXPECT_EQ(scripted->shown.last().kind, QStringLiteral("information"));
+    EXPECT_TRUE(scripted->lastText().contains(QStringLiteral("handover.html")));
 }
 
 TEST_F(MainWindowTest, RememberedProjectIsReopened)

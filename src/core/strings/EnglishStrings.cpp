@@ -390,6 +390,8 @@ constexpr EnglishEntry kEnglish[] = {
     {1959, "Map"},
     {1961, "Process Data - Input"},
     {1962, "Process Data - Output"},
+    {1963, "Commissioning Report"},
+    {1964, "Write the commissioning report of the project as a PDF or HTML file"},
 
     // Delete-row question of the table editors
     {1988, "Are you sure to delete the Row number "},
