@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "core/Product.h"
+#include "core/iolink/CellReading.h"
 #include "core/iolink/IOLinkSlaveChecks.h"
 #include "core/strings/StringTable.h"
 #include "platform/Errors.h"
@@ -17,6 +18,8 @@
 #include <QTextTable>
 
 namespace {
+
+using Cells::enabled;
 
 // String-table entries of the report.
 constexpr int kTitle = 2120;
@@ -84,12 +87,6 @@ constexpr int kNotReportFile = 2185;
 // The baud rates the communication window offers; it shows any other text
 // as the first.
 const QStringList kBaudRates = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};
-
-// Same reading of the Enable cell as the checks and the rules.
-bool enabled(const QString& cell)
-{
-    return trimLow(cell).toUpper() == QLatin1String("Y");
-}
 
 QString esc(const QString& text)
 {

@@ -85,15 +85,18 @@ TEST(CliConventions, TheProgramsStreamsAndExitStatus)
     const QString missing = dir.file(QStringLiteral("missing"));
     const QString bank = dir.file(QStringLiteral("bank1.bin"));
     dir.write(QStringLiteral("bank1.bin"), "not a bank");
-    const QString usage = QStringLiteral("usage: kelvan-cli strings [LANGUAGE]\n"
-                                         "       kelvan-cli check PROJECT_DIR [--json]\n"
-                                         "       kelvan-cli compile PROJECT_DIR\n"
-                                         "       kelvan-cli inspect FILE\n"
-                                         "       kelvan-cli job PROJECT_DIR --ip TEXT --option 0|1|2 --read-back 0|1\n"
-                                         "       kelvan-cli iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]\n"
-                                         "       kelvan-cli export PROJECT_DIR TABLE FILE.csv\n"
-                                         "       kelvan-cli import PROJECT_DIR TABLE FILE.csv [--append]\n"
-                                         "       kelvan-cli report PROJECT_DIR OUT.pdf|OUT.html\n");
+    QString usage = QStringLiteral("usage: kelvan-cli strings [LANGUAGE]\n"
+                                   "       kelvan-cli check PROJECT_DIR [--json]\n"
+                                   "       kelvan-cli compile PROJECT_DIR\n"
+                                   "       kelvan-cli inspect FILE\n"
+                                   "       kelvan-cli job PROJECT_DIR --ip TEXT --option 0|1|2 --read-back 0|1\n"
+                                   "       kelvan-cli iodd PROJECT_DIR OUT_DIR [--date YYYY-MM-DD]\n"
+                                   "       kelvan-cli export PROJECT_DIR TABLE FILE.csv\n"
+                                   "       kelvan-cli import PROJECT_DIR TABLE FILE.csv [--append]\n");
+#ifdef KELVAN_WITH_REPORT
+    // The widget-free build has no report.
+    usage += QStringLiteral("       kelvan-cli report PROJECT_DIR OUT.pdf|OUT.html\n");
+#endif
     const struct {
         QStringList args;
         QString out;

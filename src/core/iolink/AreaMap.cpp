@@ -1,42 +1,17 @@
 #include "core/iolink/AreaMap.h"
 
 #include "core/Conversions.h"
+#include "core/iolink/CellReading.h"
 
 #include <algorithm>
 #include <map>
 
 namespace {
 
-// The reading of the project rules: enabled after trimming, 32-bit integers
-// by the common conversion, lengths the window accepts.
-bool enabled(const QString& cell)
-{
-    return trimLow(cell).toUpper() == QLatin1String("Y");
-}
-
-std::optional<int> intOf(const QString& cell)
-{
-    const int v = strToIntDef(cell, 0);
-    if (v != strToIntDef(cell, 1))
-        return std::nullopt;
-    return v;
-}
-
-std::optional<int> lengthOf(const QString& cell)
-{
-    const std::optional<int> v = intOf(cell);
-    if (!v || *v < 1 || *v > 256)
-        return std::nullopt;
-    return v;
-}
-
-qsizetype endOf(const QList<QStringList>& rows, int keyColumn)
-{
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        if (keyColumn >= rows[i].size() || trimLow(rows[i][keyColumn]).isEmpty())
-            return i;
-    return rows.size();
-}
+using Cells::enabled;
+using Cells::endOf;
+using Cells::intOf;
+using Cells::lengthOf;
 
 QString cell(const QStringList& row, int column)
 {

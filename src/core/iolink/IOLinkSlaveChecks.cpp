@@ -1,12 +1,16 @@
 #include "core/iolink/IOLinkSlaveChecks.h"
 
 #include "core/Conversions.h"
+#include "core/iolink/CellReading.h"
 #include "core/strings/StringTable.h"
 #include "platform/os/Files.h"
 
 #include <optional>
 
 namespace {
+
+using Cells::blank;
+using Cells::enabled;
 
 // String-table entries of the process data checks, input and output.
 struct PdEntries {
@@ -20,16 +24,6 @@ constexpr int col(int attr)
 constexpr PdEntries kInputEntries {1786, 1787, 1788, 1789, 1809};
 constexpr PdEntries kOutputEntries {1790, 1791, 1792, 1793, 1810};
 constexpr int kRowPrefix = 1785;  // "Error row "
-
-bool enabled(const QString& cell)
-{
-    return trimLow(cell).toUpper() == QLatin1String("Y");
-}
-
-bool blank(const QString& cell)
-{
-    return trimLow(cell).isEmpty();
-}
 
 // A text that is not an integer counts as -1 in range checks.
 bool inRange(const QString& cell, int low, int high)

@@ -181,3 +181,21 @@ IOLinkSlaveTables storedTablesFromRaw(const IOLinkSlaveRaw& raw)
     t.output = storedRows(raw.output, kProcessDataAttrCount);
     return t;
 }
+
+QList<QStringList>& rowsOf(IOLinkSlaveTables& tables, IOLinkTable table)
+{
+    switch (table) {
+    case IOLinkTable::Variables:
+        return tables.variables;
+    case IOLinkTable::ProcessDataInput:
+        return tables.input;
+    case IOLinkTable::ProcessDataOutput:
+        break;
+    }
+    return tables.output;
+}
+
+const QList<QStringList>& rowsOf(const IOLinkSlaveTables& tables, IOLinkTable table)
+{
+    return rowsOf(const_cast<IOLinkSlaveTables&>(tables), table);
+}

@@ -89,6 +89,10 @@ struct IOLinkSlaveTables {
     QList<QStringList> input;
     QList<QStringList> output;
 };
+// The rows of one of the three tables.
+QList<QStringList>& rowsOf(IOLinkSlaveTables& tables, IOLinkTable table);
+const QList<QStringList>& rowsOf(const IOLinkSlaveTables& tables, IOLinkTable table);
+
 QByteArray composeIOLinkSlave(const IOLinkSlaveTables& tables);
 void writeIOLinkSlave(const QString& path, const IOLinkSlaveTables& tables);
 

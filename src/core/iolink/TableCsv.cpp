@@ -52,24 +52,6 @@ TableShape shapeOf(IOLinkTable table)
     return {kProcessDataAttrs, kOutputCaptions, PdLength};
 }
 
-QList<QStringList>& rowsOf(IOLinkSlaveTables& tables, IOLinkTable table)
-{
-    switch (table) {
-    case IOLinkTable::Variables:
-        return tables.variables;
-    case IOLinkTable::ProcessDataInput:
-        return tables.input;
-    case IOLinkTable::ProcessDataOutput:
-        break;
-    }
-    return tables.output;
-}
-
-const QList<QStringList>& rowsOf(const IOLinkSlaveTables& tables, IOLinkTable table)
-{
-    return rowsOf(const_cast<IOLinkSlaveTables&>(tables), table);
-}
-
 QString headerKey(const QString& text)
 {
     return trimLow(text).toLower();

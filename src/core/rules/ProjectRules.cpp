@@ -1,6 +1,7 @@
 #include "core/rules/ProjectRules.h"
 
 #include "core/Conversions.h"
+#include "core/iolink/CellReading.h"
 #include "core/output/IoddGenerator.h"
 #include "core/strings/StringTable.h"
 #include "platform/os/Files.h"
@@ -14,6 +15,12 @@
 namespace ProjectRules {
 
 namespace {
+
+using Cells::blank;
+using Cells::enabled;
+using Cells::endOf;
+using Cells::intOf;
+using Cells::lengthOf;
 
 // String-table entries of the findings.
 constexpr int kErrorName = 1850;
@@ -46,43 +53,6 @@ constexpr qint64 kMaxProcessDataBits = 256;
 constexpr int kAreaBytes = 1400;
 // The widest number the IODD types hold; above it only whole octets go.
 constexpr int kWidestNumber = 64;
-
-bool enabled(const QString& cell)
-{
-    return trimLow(cell).toUpper() == QLatin1String("Y");
-}
-
-bool blank(const QString& cell)
-{
-    return trimLow(cell).isEmpty();
-}
-
-// A 32-bit integer as the program reads numbers everywhere.
-std::optional<int> intOf(const QString& cell)
-{
-    const int v = strToIntDef(cell, 0);
-    if (v != strToIntDef(cell, 1))
-        return std::nullopt;
-    return v;
-}
-
-// A length the window accepts, else nothing (the window's checks speak).
-std::optional<int> lengthOf(const QString& cell)
-{
-    const std::optional<int> v = intOf(cell);
-    if (!v || *v < 1 || *v > 256)
-        return std::nullopt;
-    return v;
-}
-
-// The first row whose key cell is empty ends the table when it is saved.
-qsizetype endOf(const QList<QStringList>& rows, int keyColumn)
-{
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        if (keyColumn >= rows[i].size() || blank(rows[i][keyColumn]))
-            return i;
-    return rows.size();
-}
 
 // A row with anything but its Enable cell filled.
 bool filled(const QStringList& cells)

@@ -38,19 +38,6 @@ QString tableFileName(IOLinkTable table)
     return QStringLiteral("output.csv");
 }
 
-QList<QStringList> rowsOf(const IOLinkSlaveTables& tables, IOLinkTable table)
-{
-    switch (table) {
-    case IOLinkTable::Variables:
-        return tables.variables;
-    case IOLinkTable::ProcessDataInput:
-        return tables.input;
-    case IOLinkTable::ProcessDataOutput:
-        break;
-    }
-    return tables.output;
-}
-
 }  // namespace
 
 TableTools::TableTools(AppContext& ctx, IoLinkDialog* window)
