@@ -25,13 +25,6 @@ QString L(const char* s)
     return QString::fromUtf8(s);
 }
 
-// Input A(3) B(10); output O(16); variables P over Q in the read area.
-IOLinkSlaveTables project()
-{
-    return tables({var(L("P"), 8, 2, 0, 2, 0), var(L("Q"), 4, 2, 4, 4, 0)}, {pd(L("A"), L("3")), pd(L("B"), L("10"))},
-                  {pd(L("O"), L("16"))});
-}
-
 AreaMapTexts texts()
 {
     StringTable strings;
@@ -54,7 +47,7 @@ QPoint nearCorner(const QRect& r)
 
 TEST(AreaMapPainter, LaysOutEachItemAsOneRectanglePerByteRow)
 {
-    const AreaMap map = buildAreaMap(project());
+    const AreaMap map = buildAreaMap(pictureProject());
     const AreaMapLayout layout = areaMapLayout(map);
     // Read: A 0..2, B 3..12, P 16..23, Q 20..23.
     EXPECT_EQ(layout.rectsOf(AreaKind::Read, 0), (QList<QRect> {bits(AreaKind::Read, 0, 2)}));
@@ -92,7 +85,7 @@ TEST(AreaMapPainter, LaysOutEachItemAsOneRectanglePerByteRow)
 
 TEST(AreaMapPainter, PaintsItemsInTheirOwnColoursAndHatchesOverlaps)
 {
-    const AreaMap map = buildAreaMap(project());
+    const AreaMap map = buildAreaMap(pictureProject());
     const QImage image = areaMapImage(map, texts());
     ASSERT_EQ(image.size(), areaMapSize(map));
     const auto at = [&](const QRect& r) { return image.pixelColor(nearCorner(r)); };
@@ -131,7 +124,7 @@ TEST(AreaMapPainter, PaintsItemsInTheirOwnColoursAndHatchesOverlaps)
 
 TEST(AreaMapPainter, PngAndSvgCarryThePicture)
 {
-    const AreaMap map = buildAreaMap(project());
+    const AreaMap map = buildAreaMap(pictureProject());
     const QImage png = QImage::fromData(areaMapPng(map, texts()), "PNG");
     EXPECT_EQ(png.size(), areaMapSize(map));
 
@@ -164,7 +157,7 @@ TEST(AreaMapPainter, BarShowsMoreThanTheAllowedBytes)
 TEST(AreaMapPainter, SaveWritesThePictureBySuffix)
 {
     TempExeDir dir;
-    const AreaMap map = buildAreaMap(project());
+    const AreaMap map = buildAreaMap(pictureProject());
     const AreaMapTexts t = texts();
     struct Case {
         const char* file;

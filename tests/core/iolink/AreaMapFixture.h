@@ -3,6 +3,7 @@
 // Small IO-Link tables for the area map: a variable or process data item
 // from the cells that matter, the rest as the window accepts them.
 #include "core/iolink/IOLinkSlaveDocument.h"
+#include "support/IOLinkTables.h"
 
 #include <QStringList>
 
@@ -34,18 +35,14 @@ inline QStringList pd(const QString& name, const QString& length, const QString&
             QString(), QString(), QString()};
 }
 
-// The window's 512-row tables with these rows on top.
-inline IOLinkSlaveTables tables(const QList<QStringList>& vars, const QList<QStringList>& inputs = {},
-                                const QList<QStringList>& outputs = {})
+using testtables::tables;
+
+// Input A(3) B(10); output O(16); variables P over Q in the read area.
+inline IOLinkSlaveTables pictureProject()
 {
-    IOLinkSlaveTables t = emptyIOLinkSlaveTables();
-    for (qsizetype i = 0; i < vars.size(); ++i)
-        t.variables[i] = vars[i];
-    for (qsizetype i = 0; i < inputs.size(); ++i)
-        t.input[i] = inputs[i];
-    for (qsizetype i = 0; i < outputs.size(); ++i)
-        t.output[i] = outputs[i];
-    return t;
+    return tables({var(QStringLiteral("P"), 8, 2, 0, 2, 0), var(QStringLiteral("Q"), 4, 2, 4, 4, 0)},
+                  {pd(QStringLiteral("A"), QStringLiteral("3")), pd(QStringLiteral("B"), QStringLiteral("10"))},
+                  {pd(QStringLiteral("O"), QStringLiteral("16"))});
 }
 
 }  // namespace areamap

@@ -7,6 +7,7 @@
 #include "core/iolink/IOLinkSlaveChecks.h"
 #include "core/strings/StringTable.h"
 #include "platform/Errors.h"
+#include "support/IOLinkTables.h"
 #include "support/TempExeDir.h"
 
 #include "support/QtPrint.h"
@@ -52,19 +53,7 @@ QStringList item(const char* length, const char* position, const char* startBit,
     return r;
 }
 
-// The window's tables (512 rows each) with these rows on top.
-IOLinkSlaveTables tables(const QList<QStringList>& vars, const QList<QStringList>& inputs = {},
-                         const QList<QStringList>& outputs = {})
-{
-    IOLinkSlaveTables t = emptyIOLinkSlaveTables();
-    for (qsizetype i = 0; i < vars.size(); ++i)
-        t.variables[i] = vars[i];
-    for (qsizetype i = 0; i < inputs.size(); ++i)
-        t.input[i] = inputs[i];
-    for (qsizetype i = 0; i < outputs.size(); ++i)
-        t.output[i] = outputs[i];
-    return t;
-}
+using testtables::tables;
 
 struct Expected {
     Severity severity;

@@ -25,19 +25,12 @@ QString L(const char* s)
     return QString::fromUtf8(s);
 }
 
-// Input A(3) B(10); output O(16); variables P over Q in the read area.
-IOLinkSlaveTables project()
-{
-    return tables({var(L("P"), 8, 2, 0, 2, 0), var(L("Q"), 4, 2, 4, 4, 0)}, {pd(L("A"), L("3")), pd(L("B"), L("10"))},
-                  {pd(L("O"), L("16"))});
-}
-
 class AreaMapViewTest : public ::testing::Test {
 protected:
     AreaMapViewTest() : view(dir.ctx())
     {
         view.resize(700, 400);
-        view.setTables(project());
+        view.setTables(pictureProject());
         view.show();
     }
     QPoint centreOf(AreaKind area, int item, int part = 0) const
@@ -100,7 +93,7 @@ TEST_F(AreaMapViewTest, TooltipNamesItemTableRowAndBits)
 TEST_F(AreaMapViewTest, FollowsTheTablesItIsGiven)
 {
     const QSize before = view.canvas()->size();
-    IOLinkSlaveTables t = project();
+    IOLinkSlaveTables t = pictureProject();
     t.variables[2] = var(L("far"), 8, 40, 0, 40, 0);
     view.setTables(t);
     EXPECT_EQ(view.map().read.items.last().name, L("far"));
