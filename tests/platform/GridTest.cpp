@@ -194,6 +194,35 @@ TEST(GridCells, CopyGivesTheSelectedBlock)
     EXPECT_EQ(GridCells::copy(&s.grid), QStringLiteral("Y"));
     s.grid.selectionModel()->select(QItemSelection(s.index(1, 2), s.index(4, 3)), QItemSelectionModel::Select);
     EXPECT_EQ(GridCells::copy(&s.grid), QStringLiteral("Y\ta b\t\t\n\t\t\t7"));
+    // Cells that would split the text are quoted and come back whole.
+    s.grid.setCell(2, 2, QStringLiteral("two\nlines"));
+    s.grid.setCell(2, 3, QStringLiteral("\"quoted\"\tand tab"));
+    const QString copied = GridCells::copy(&s.grid);
+    EXPECT_EQ(copied, QStringLiteral("Y\t\"two\nlines\"\t\t\n\t\"\"\"quoted\"\"\tand tab\"\t\t7"));
+    EXPECT_EQ(GridCells::splitCells(copied),
+              QList<QStringList>({{"Y", "two\nlines", "", ""}, {"", "\"quoted\"\tand tab", "", "7"}}));
+}
+
+TEST(GridCells, SplitCellsAsSpreadsheetsWriteThem)
+{
+    struct Case {
+        const char* text;
+        QList<QStringList> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\n", {{""}}},
+        {"a\tb\r\nc\r\n", {{"a", "b"}, {"c"}}},
+        {"a\rb\n\nc", {{"a"}, {"b"}, {""}, {"c"}}},
+        {"a\t", {{"a", ""}}},
+        {"\"x\ty\"\t\"\"\"q\"\"\"\n", {{"x\ty", "\"q\""}}},
+        {"\"\"\tz", {{"", "z"}}},
+        // Not closed before a tab or a line end: plain text, quotes and all.
+        {"\"5\" pipe\tb", {{"\"5\" pipe", "b"}}},
+        {"\"open\tb", {{"\"open", "b"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GridCells::splitCells(QString::fromUtf8(c.text)), c.lines) << c.text;
 }
 
 TEST(GridCells, PastePlan)
@@ -234,11 +263,48 @@ TEST(GridCells, PastePlan)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const GridCells::PastePlan plan = GridCells::planPaste(&s.grid, c.col, c.row, QString::fromUtf8(c.text));
+        const GridCells::PastePlan plan =
+            GridCells::planPaste(&s.grid, QRect(c.col, c.row, 1, 1), QString::fromUtf8(c.text));
         EXPECT_EQ(changes(plan), c.changes);
         EXPECT_EQ(plan.refused, c.refused);
         EXPECT_EQ(plan.overwrites, c.overwrites);
     }
+}
+
+// As in a spreadsheet: values that fit the selection a whole number of times
+// are repeated over the selected cells; anything else is pasted once.
+TEST(GridCells, PasteRepeatsOverTheSelection)
+{
+    SmallGrid s;
+    const auto select = [&s](int left, int top, int right, int bottom) {
+        s.grid.selectionModel()->select(QItemSelection(s.index(left, top), s.index(right, bottom)),
+                                        QItemSelectionModel::ClearAndSelect);
+        return s.grid.selectedBlock();
+    };
+    const auto cells = [](const GridCells::PastePlan& p) {
+        QStringList out;
+        for (const GridCellChange& c : p.changes)
+            out << QStringLiteral("%1,%2=%3").arg(c.col).arg(c.row).arg(c.text);
+        return out;
+    };
+    // One value into a column of three text cells.
+    EXPECT_EQ(cells(GridCells::planPaste(&s.grid, select(2, 1, 2, 3), QStringLiteral("v"))),
+              QStringList({"2,1=v", "2,2=v", "2,3=v"}));
+    // One value over check box, text, list and computed cells: each takes
+    // what it can, the computed one nothing.
+    const GridCells::PastePlan mixed = GridCells::planPaste(&s.grid, select(1, 1, 4, 1), QStringLiteral("b"));
+    EXPECT_EQ(cells(mixed), QStringList({"2,1=b", "3,1=B"}));
+    EXPECT_EQ(mixed.refused, 1);
+    // Two lines over four rows repeat; over three rows they go in once.
+    EXPECT_EQ(cells(GridCells::planPaste(&s.grid, select(2, 1, 2, 4), QStringLiteral("x\ny\n"))),
+              QStringList({"2,1=x", "2,2=y", "2,3=x", "2,4=y"}));
+    EXPECT_EQ(cells(GridCells::planPaste(&s.grid, select(2, 1, 2, 3), QStringLiteral("x\ny"))),
+              QStringList({"2,1=x", "2,2=y"}));
+    // Only the selected cells of a ragged selection take the repeated value.
+    select(2, 1, 2, 1);
+    s.grid.selectionModel()->select(s.index(2, 3), QItemSelectionModel::Select);
+    EXPECT_EQ(cells(GridCells::planPaste(&s.grid, s.grid.selectedBlock(), QStringLiteral("z"))),
+              QStringList({"2,1=z", "2,3=z"}));
 }
 
 TEST(GridCells, CheckBoxValues)

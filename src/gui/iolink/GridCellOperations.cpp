@@ -6,7 +6,92 @@
 #include <QRect>
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+
 namespace GridCells {
+
+namespace {
+
+QString quotedIfNeeded(const QString& cell)
+{
+    if (!cell.startsWith(QLatin1Char('"')) && !cell.contains(QLatin1Char('\t')) && !cell.contains(QLatin1Char('\n')) &&
+        !cell.contains(QLatin1Char('\r')))
+        return cell;
+    QString quoted = cell;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// The quoted cell that starts at `from` (on its quote): its text and the
+// position behind the closing quote; none when it is not closed right
+// before a tab, a line end or the end of the text.
+std::optional<std::pair<QString, qsizetype>> quotedCell(const QString& text, qsizetype from)
+{
+    QString cell;
+    for (qsizetype i = from + 1; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('"')) {
+            cell += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+            cell += QLatin1Char('"');
+            ++i;
+            continue;
+        }
+        if (i + 1 == text.size() || text[i + 1] == QLatin1Char('\t') || isLineEnd(text[i + 1]))
+            return std::pair {cell, i + 1};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QList<QStringList> splitCells(const QString& text)
+{
+    QList<QStringList> lines;
+    QStringList line;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        QString cell;
+        bool read = false;
+        if (text[i] == QLatin1Char('"')) {
+            if (auto quoted = quotedCell(text, i)) {
+                cell = quoted->first;
+                i = quoted->second;
+                read = true;
+            }
+        }
+        if (!read) {
+            const qsizetype start = i;
+            while (i < text.size() && text[i] != QLatin1Char('\t') && !isLineEnd(text[i]))
+                ++i;
+            cell = text.mid(start, i - start);
+        }
+        line << cell;
+        if (i == text.size())
+            break;
+        if (text[i] == QLatin1Char('\t')) {
+            ++i;
+            if (i == text.size())
+                line << QString();
+            continue;
+        }
+        // A line end: CR-LF counts as one.
+        i += (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ? 2 : 1;
+        lines << line;
+        line.clear();
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
 
 QString copy(const Grid* table)
 {
@@ -15,7 +100,7 @@ QString copy(const Grid* table)
     for (int r = block.top(); r <= block.bottom(); ++r) {
         QStringList cells;
         for (int c = block.left(); c <= block.right(); ++c)
-            cells << table->cell(c, r);
+            cells << quotedIfNeeded(table->cell(c, r));
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\n'));
@@ -58,26 +143,32 @@ std::optional<QString> cellValue(const Grid* table, int col, const QString& text
 
 }  // namespace
 
-PastePlan planPaste(const Grid* table, int col, int row, const QString& text)
+PastePlan planPaste(const Grid* table, const QRect& block, const QString& text)
 {
     PastePlan plan;
-    if (text.isEmpty())
+    const QList<QStringList> lines = splitCells(text);
+    if (lines.isEmpty())
         return plan;
-    QString normalized = text;
-    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // One empty cell copied from a spreadsheet is a line end alone.
-    if (normalized.endsWith(QLatin1Char('\n')))
-        normalized.chop(1);
-    const QStringList lines = normalized.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size() && row + i < table->rowCount(); ++i) {
-        const int r = row + static_cast<int>(i);
-        const QStringList values = lines[i].split(QLatin1Char('\t'));
-        for (qsizetype j = 0; j < values.size() && col + j < table->colCount(); ++j) {
-            const int c = col + static_cast<int>(j);
+    qsizetype width = 0;
+    for (const QStringList& values : lines)
+        width = std::max(width, values.size());
+    const qsizetype height = lines.size();
+    const bool tiles = (block.width() > width || block.height() > height) && block.width() % width == 0 &&
+                       block.height() % height == 0;
+    const int rows = tiles ? block.height() : static_cast<int>(height);
+    const int cols = tiles ? block.width() : static_cast<int>(width);
+    for (int i = 0; i < rows && block.top() + i < table->rowCount(); ++i) {
+        const int r = block.top() + i;
+        const QStringList& values = lines[i % height];
+        for (int j = 0; j < cols && block.left() + j < table->colCount(); ++j) {
+            const int c = block.left() + j;
+            // A repeated block goes only into the cells selected.
+            if (j % width >= values.size() || (tiles && !table->isCellSelected(c, r)))
+                continue;
             const GridColumnKind kind = table->model()->kind(c);
             if (kind == GridColumnKind::ReadOnly)
                 continue;
-            const std::optional<QString> value = cellValue(table, c, values[j]);
+            const std::optional<QString> value = cellValue(table, c, values[j % width]);
             if (!value) {
                 ++plan.refused;
                 continue;

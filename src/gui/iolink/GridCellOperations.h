@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -19,8 +20,17 @@ struct GridCellChange {
 namespace GridCells {
 
 // The selected block (Grid::selectedBlock) as text: check boxes as Y or N,
-// computed cells as they are shown, no line end after the last row.
+// computed cells as they are shown, no line end after the last row. A cell
+// holding a tab, a line end or a leading quote is quoted as spreadsheets do
+// ("a""b"), so that it comes back whole.
 QString copy(const Grid* table);
+
+// Tab-separated text split into lines of cells. CR-LF and lone CR line ends
+// are taken, a trailing line end closes the last line (one empty cell
+// copied from a spreadsheet is a line end alone). A cell that starts with a
+// quote is read as a quoted cell (tabs, line ends and doubled quotes inside)
+// when it is closed before a tab or a line end; otherwise it is plain text.
+QList<QStringList> splitCells(const QString& text);
 
 // What a paste would do, worked out before anything changes.
 struct PastePlan {
@@ -29,13 +39,15 @@ struct PastePlan {
     bool overwrites = false;        // a text or list cell that holds something changes
 };
 
-// Pasting `text` with its first value at (col, row). A trailing line end
-// and CR-LF line ends are taken as a spreadsheet writes them. Computed
-// cells are passed over (the next value still goes to the next column),
-// rows and columns beyond the table are dropped. A list cell takes one of
-// its items (any case, trimmed: the item's own spelling is written), a check
-// box takes checkBoxValue().
-PastePlan planPaste(const Grid* table, int col, int row, const QString& text);
+// Pasting `text` (splitCells) into the selected `block` (1-based columns
+// and rows). As in a spreadsheet, a block of values that fits the selection
+// a whole number of times in both directions is repeated over it (one value
+// fills every selected cell); otherwise it is pasted once from the block's
+// top left cell. Computed cells are passed over (the next value still goes
+// to the next column), rows and columns beyond the table are dropped. A
+// list cell takes one of its items (any case, trimmed: the item's own
+// spelling is written), a check box takes checkBoxValue().
+PastePlan planPaste(const Grid* table, const QRect& block, const QString& text);
 
 // The selected text cells that hold something, emptied. Check boxes and
 // lists keep their value: an empty one is no state their editors can give.

@@ -735,9 +735,8 @@ void IoLinkDialog::copyCells()
 void IoLinkDialog::pasteCells()
 {
     Grid* grid = currentGrid();
-    const QRect block = grid->selectedBlock();
     const GridCells::PastePlan plan =
-        GridCells::planPaste(grid, block.left(), block.top(), QGuiApplication::clipboard()->text());
+        GridCells::planPaste(grid, grid->selectedBlock(), QGuiApplication::clipboard()->text());
     if (plan.overwrites && !dialogs().question(this, m_ctx.text(kOverwriteQuestion)))
         return;
     GridCells::apply(grid, plan.changes);

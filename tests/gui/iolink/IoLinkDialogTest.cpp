@@ -1146,6 +1146,32 @@ TEST_F(IoLinkDialogTest, PasteIsClippedAtTheTableEnd)
     EXPECT_EQ(var()->cell(2, 1), QString());
 }
 
+// One value over a selected column fills each cell, a cell holding a line
+// end comes in whole, and Ctrl+Z takes the whole paste back in one step.
+TEST_F(IoLinkDialogTest, PasteFillsTheSelectionAndUndoesAsOneStep)
+{
+    open();
+    focus(var());
+    QGuiApplication::clipboard()->setText(QStringLiteral("shared\n"));
+    selectBlock(var(), 14, 3, 1, 3);
+    key(var(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(dlg->shown.isEmpty()) << dlg->lastText().toStdString();
+    for (int row = 3; row <= 5; ++row)
+        EXPECT_EQ(var()->cell(14, row), QStringLiteral("shared")) << row;
+    EXPECT_EQ(var()->cell(14, 6), QString());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("\"two\nlines\"\tm\r\n"));
+    var()->setCurrentCell(14, 7);
+    key(var(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(var()->cell(14, 7), QStringLiteral("two\nlines"));
+    EXPECT_EQ(var()->cell(15, 7), QStringLiteral("m"));
+
+    key(var(), Qt::Key_Z, Qt::ControlModifier);
+    key(var(), Qt::Key_Z, Qt::ControlModifier);
+    for (int row = 3; row <= 7; ++row)
+        EXPECT_EQ(var()->cell(14, row), QString()) << row;
+}
+
 // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) on every table, each typed edit
 // one step; a Length edit and the packing it causes are one step too.
 TEST_F(IoLinkDialogTest, UndoAndRedoThroughKeys)
