@@ -13,8 +13,11 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 namespace {
@@ -316,6 +319,43 @@ void repeatHeaders(QTextDocument& doc)
     }
 }
 
+// Where the middle of the first line of `block` lies on the laid-out
+// document. A line that does not fit at a page's foot is drawn on the next
+// page while its block, and even the line's own top, may still lie above
+// the page's end.
+qreal firstLineMiddle(const QTextDocument& doc, const QTextBlock& block)
+{
+    const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return rect.center().y();
+    const QTextLine line = layout->lineAt(0);
+    return rect.top() + line.y() + line.height() / 2;
+}
+
+// A heading left alone at a page's foot, its table or picture on the next
+// page, is moved there too. Headings are taken in order, each move laying
+// out what follows anew.
+void keepHeadingsWithWhatFollows(QTextDocument& doc, qreal pageHeight)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() < 2)
+            continue;
+        const QTextBlock next = doc.findBlock(block.position() + block.length());
+        if (!next.isValid() || next == block)
+            continue;
+        const auto page = [pageHeight](qreal y) { return static_cast<int>(y / pageHeight); };
+        if (page(firstLineMiddle(doc, block)) == page(firstLineMiddle(doc, next)))
+            continue;
+        QTextBlockFormat format;
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).mergeBlockFormat(format);
+        // The layout that follows a new page break is only right when made
+        // anew from the top.
+        doc.markContentsDirty(0, doc.characterCount());
+    }
+}
+
 }  // namespace
 
 namespace ReportBuilder {
@@ -390,6 +430,7 @@ QByteArray pdfFile(const ReportData& data, const StringTable& strings)
     doc.setHtml(html(data, strings, Picture::Resource, pictureWidth));
     repeatHeaders(doc);
     doc.setPageSize(QSizeF(width, pageHeight));
+    keepHeadingsWithWhatFollows(doc, pageHeight);
     const int pages = doc.pageCount();
 
     QPainter painter(&writer);

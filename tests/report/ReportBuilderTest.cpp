@@ -176,6 +176,48 @@ TEST_F(Report, ManyVariablesRunOverPagesWithHeadersAndPageNumbers)
     EXPECT_EQ(IoddTest::read(html_).count("<thead>"), 1);
 }
 
+// Whatever the length of the variables table, no page ends on a heading
+// whose table or picture starts the next page. (The picture has no text:
+// its heading may end a page that shows the picture.)
+TEST_F(Report, NoHeadingIsLeftAtTheFootOfAPage)
+{
+    const StringTable& strings = exe_.ctx().strings;
+    QStringList headings;
+    for (int entry : {2124, 2140, 2141, 2142, 2162, 2164, 2169, 2174})
+        headings << strings.text(entry);
+    const QString mapHeading = strings.text(2161);
+    pdf_ = exe_.file(QStringLiteral("report.pdf"));
+    int mapStartsAPage = 0;
+    for (int count = 1; count <= 58; count += 3) {
+        IOLinkSlaveTables tables;
+        for (int i = 1; i <= count; ++i)
+            tables.variables.append({QStringLiteral("Y"), QString::number(59 + i), QStringLiteral("V%1").arg(i),
+                                     QStringLiteral("Read"), QStringLiteral("1"), QStringLiteral("1"),
+                                     QStringLiteral("0"), QStringLiteral("1000"), QString(), QString::number(i),
+                                     QStringLiteral("0"), QString(), QString(), QString(), QString()});
+        writeIOLinkSlave(project_ + QStringLiteral("/IOLink_Slave.xml"), tables);
+        ReportBuilder::write(pdf_, collect(), strings);
+        const QStringList pages = pdfText(pdf_).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        const QList<int> picturePages = pdfImagePages(pdf_);
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            SCOPED_TRACE(QStringLiteral("%1 variables, page %2").arg(count).arg(page + 1).toStdString());
+            QStringList lines = pages[page].split(QLatin1Char('\n'));
+            lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
+            ASSERT_GE(lines.size(), 2);
+            if (lines.first().trimmed() == mapHeading)
+                ++mapStartsAPage;
+            // The last line is the page number.
+            const QString last = lines[lines.size() - 2].trimmed();
+            EXPECT_FALSE(headings.contains(last)) << last.toStdString();
+            if (last == mapHeading) {
+                EXPECT_TRUE(picturePages.contains(static_cast<int>(page + 1)));
+            }
+        }
+    }
+    // Some lengths did move the picture's heading onto the next page.
+    EXPECT_GT(mapStartsAPage, 0);
+}
+
 TEST_F(Report, EmptyProjectGivesAShortReportOfDefaults)
 {
     writeBoth(collect());

@@ -62,6 +62,20 @@ int pdfPages(const QString& pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+QList<int> pdfImagePages(const QString& pdf)
+{
+    // "page num type ..." then a rule, then a line an image.
+    QList<int> pages;
+    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        bool ok = false;
+        const int page = lines[i].section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toInt(&ok);
+        if (ok && !pages.contains(page))
+            pages << page;
+    }
+    return pages;
+}
+
 QString htmlText(const QByteArray& html)
 {
     QTextDocument doc;

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,8 @@ quint32 makeOutputs(AppContext& ctx, const QString& date);
 QString pdfText(const QString& pdf, int page = 0);
 // The page count `pdfinfo` gives.
 int pdfPages(const QString& pdf);
+// The pages `pdfimages -list` finds a picture on.
+QList<int> pdfImagePages(const QString& pdf);
 // The text a browser would show of an HTML file (tags and entities gone).
 QString htmlText(const QByteArray& html);
 
