@@ -32,6 +32,9 @@ if [ "${#targets[@]}" -eq 0 ]; then
   for t in "$build"/bin/fuzz_*; do targets+=("$(basename "$t")"); done
 fi
 mkdir -p "$build/crashes"
+# The targets that failed, with libFuzzer's one-line summary of why.
+failures="$build/failed-targets.txt"
+: >"$failures"
 status=0
 for t in "${targets[@]}"; do
   scratch="$(mktemp -d)"
@@ -41,6 +44,7 @@ for t in "${targets[@]}"; do
   if ! ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$build/bin/$t" "${limit[@]}" "${seed[@]}" -timeout=10 -rss_limit_mb=2048 \
        -artifact_prefix="$build/crashes/$t-" -print_final_stats=1 "$scratch" "$seeds" >"$log" 2>&1; then
     echo "$t FAILED:"; tail -n 40 "$log"; status=1
+    echo "$t: $(grep -m1 -E '^(SUMMARY|==[0-9]+== ERROR|ERROR)' "$log" || echo 'see its log')" >>"$failures"
   else
     grep -E '^(#[0-9]+ +DONE|Done [0-9]+ runs)' "$log" | tail -n 1 || true
     # "#65536 pulse ... rss: 315Mb" -> "65536:315"
