@@ -213,7 +213,9 @@ TEST_F(VersionQuery, NoServerIsNoUpdate)
 TEST_F(VersionQuery, StartReturnsAtOnceAndTheAnswerComesLater)
 {
     VersionServer slow(S::http(200, "VER. 1.002"));
-    slow.setReplyDelay(1000);
+    // The answer comes seconds later; the start must return well before it,
+    // with room for a loaded machine under the sanitizers.
+    slow.setReplyDelay(3000);
     const quint16 closed = closedPort();
     ASSERT_NE(closed, 0);
     for (const UpdateServer& server : {at(slow), at(closed)}) {
@@ -223,7 +225,7 @@ TEST_F(VersionQuery, StartReturnsAtOnceAndTheAnswerComesLater)
         QElapsedTimer t;
         t.start();
         ASSERT_TRUE(checker_.start(server));
-        EXPECT_LT(t.elapsed(), 500);
+        EXPECT_LT(t.elapsed(), 1500);
         EXPECT_EQ(answers, 0);
         EXPECT_TRUE(checker_.isRunning());
         EXPECT_TRUE(spinUntil([&] { return answers > 0; }, 15000));

@@ -110,7 +110,8 @@ TEST_F(StartProgram, ARunnerLeftBehindIsCollectedWhenItEnds)
 TEST_F(StartProgram, StartReturnsAtOnceAndTheEventLoopRunsDuringTheWait)
 {
     ASSERT_TRUE(UpdaterFixture::install(dir.path()));
-    dir.write(QStringLiteral("updater_sleep_ms"), "800");
+    // Long against the start's limit below, so that a loaded machine passes.
+    dir.write(QStringLiteral("updater_sleep_ms"), "2500");
     Os::BackgroundProgram run;
     int ticksWhileWaiting = 0;
     QTimer ticker;
@@ -119,14 +120,14 @@ TEST_F(StartProgram, StartReturnsAtOnceAndTheEventLoopRunsDuringTheWait)
     QElapsedTimer t;
     t.start();
     ASSERT_TRUE(run.startAndWatch(updater(), QString(), DeviceUpdateDialog::updaterLimitMs));
-    EXPECT_LT(t.elapsed(), 300) << "the start does not wait for the end";
+    EXPECT_LT(t.elapsed(), 1000) << "the start does not wait for the end";
     EXPECT_TRUE(run.isWaiting());
     // A second start while the first is waited for is refused.
     EXPECT_FALSE(run.startAndWatch(updater(), QString(), DeviceUpdateDialog::updaterLimitMs));
     EXPECT_TRUE(QTest::qWaitFor([&run] { return !run.isWaiting(); }, 10000));
     EXPECT_TRUE(run.hasEnded());
-    EXPECT_GE(t.elapsed(), 800);
-    EXPECT_GE(ticksWhileWaiting, 5);
+    EXPECT_GE(t.elapsed(), 2500);
+    EXPECT_GE(ticksWhileWaiting, 20);
 }
 
 TEST_F(StartProgram, OwnerGoingAwayDuringTheWaitEndsTheProgram)
