@@ -38,6 +38,7 @@ install(FILES ${_out}/kelvan.packaged DESTINATION ${KELVAN_INSTALL_DIR})
 
 install(FILES ${_pkg}/example.talvex.Kelvan.desktop DESTINATION share/applications)
 install(FILES ${_pkg}/example.talvex.Kelvan.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${_pkg}/copyright DESTINATION share/doc/kelvan)
 foreach(_size 16 32 48 64 128 256)
   install(FILES ${_pkg}/icons/${_size}.png DESTINATION share/icons/hicolor/${_size}x${_size}/apps RENAME kelvan.png)
 endforeach()

@@ -57,6 +57,7 @@ for n in 16 32 48 64 128 256; do
   same "$here/packaging/icons/$n.png" "$tmp/usr/share/icons/hicolor/${n}x${n}/apps/kelvan.png"
 done
 same "$here/packaging/example.talvex.Kelvan.desktop" "$tmp/usr/share/applications/example.talvex.Kelvan.desktop"
+same "$here/packaging/copyright" "$tmp/usr/share/doc/kelvan/copyright"
 same "$here/packaging/example.talvex.Kelvan.metainfo.xml" "$tmp/usr/share/metainfo/example.talvex.Kelvan.metainfo.xml"
 zcat "$tmp/usr/share/man/man1/kelvan-cli.1.gz" | cmp -s "$here/packaging/kelvan-cli.1" - || fail "man page differs"
 
