@@ -3,8 +3,11 @@
 // running as long as a file beside it asks (to play a long transfer).
 //
 // Beside itself it writes:
-//   updater_record.txt  "args=<number of arguments>\n" followed by the job
-//                       file's bytes, or "no job file" when there is none;
+//   updater_record.txt  "args=<number of arguments>\n", with an argument
+//                       "job=<the argument>\n", then the job file's bytes
+//                       (the file the argument names, or the one beside
+//                       itself without one), or "no job file" when there is
+//                       none;
 //   updater.pid         its process id;
 //   updater_starts.txt  one line more at every start.
 // It reads updater_sleep_ms (a number) when present.
@@ -15,7 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
-int main(int argc, char**)
+int main(int argc, char** argv)
 {
     char buf[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -26,7 +29,12 @@ int main(int argc, char**)
 
     std::ostringstream record;
     record << "args=" << (argc - 1) << "\n";
-    std::ifstream job(dir + "/Ethernet_Update.xml", std::ios::binary);
+    std::string jobPath = dir + "/Ethernet_Update.xml";
+    if (argc > 1) {
+        jobPath = argv[1];
+        record << "job=" << jobPath << "\n";
+    }
+    std::ifstream job(jobPath, std::ios::binary);
     if (job)
         record << job.rdbuf();
     else

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -267,6 +268,33 @@ TEST_F(DeviceUpdateDialogTest, UpdateAgainstLoopbackWritesTheJobAndStartsTheUpda
         UpdateJob::compose({QStringLiteral(" 127.0.0.1"), 2, true, dir.ctx().folders.master, project});
     EXPECT_EQ(jobFile(), job2);
     EXPECT_EQ(UpdaterFixture::record(dir.path()), "args=0\n" + job2);
+}
+
+// Installed, the program's folder takes no files: the job goes to the data
+// folder and the updater (still beside the program) is given its path.
+TEST_F(DeviceUpdateDialogTest, InstalledTheUpdaterIsToldWhereTheJobIs)
+{
+    const QString why = echoUnavailable();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(UpdaterFixture::install(dir.path()));
+    const QTemporaryDir data(QDir::tempPath() + QStringLiteral("/kelvan data XXXXXX"));
+    ASSERT_TRUE(data.isValid());
+    dir.ctx().folders = Folders::withData(dir.path(), data.path());
+    boot = std::make_unique<DeviceUpdateDialog>(dir.ctx());
+    show();
+    setAddress(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"));
+    pressUpdate();
+
+    EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->lastText().toStdString();
+    const QString jobPath = UpdateJob::jobPath(data.path());
+    const QByteArray job = UpdateJob::compose({QStringLiteral("127.0.0.1"), options().updateOptionIndex,
+                                               options().updateReadBack, dir.ctx().folders.master, project});
+    QFile written(jobPath);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), job);
+    EXPECT_FALSE(jobFileExists()) << "nothing beside the program";
+    EXPECT_EQ(UpdaterFixture::record(dir.path()), "args=1\njob=" + QFile::encodeName(jobPath) + "\n" + job);
 }
 
 TEST_F(DeviceUpdateDialogTest, CancelDuringTheCheckStartsNothing)
