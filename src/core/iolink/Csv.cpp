@@ -45,7 +45,10 @@ QChar detectSeparator(const QString& text)
 
 bool validUtf8(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // One mark is taken away above; a second one belongs to the first field
+    // (the decoder would otherwise drop it too).
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     // The decoder works only when its result is turned into a string.
     const QString text = decoder.decode(bytes);
     return !decoder.hasError();
@@ -164,8 +167,14 @@ private:
     int m_line = 1;
 };
 
+// U+FEFF, the byte-order mark once written as UTF-8.
+constexpr QChar kByteOrderMark(0xFEFF);
+
 bool needsQuotes(const QString& field)
 {
+    // Unquoted at the start of the file, it would be read as the mark.
+    if (field.startsWith(kByteOrderMark))
+        return true;
     for (const QChar c : field)
         if (c == QLatin1Char(',') || c == kQuote || isBreakChar(c))
             return true;
@@ -180,7 +189,10 @@ CsvData readCsv(const QByteArray& bytes)
     QByteArrayView body(bytes);
     if (body.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // One mark is taken away above; a second one belongs to the first field
+    // (the decoder would otherwise drop it too).
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = decoder.decode(body);
     if (decoder.hasError()) {
         data.fault = CsvFault::NotUtf8;

@@ -53,6 +53,12 @@ TEST(CsvReader, ReadsRecordsWithTheirLines)
         {"a lone CR ends a line", "a\rb\r", ',', {{1, {"a"}}, {2, {"b"}}}},
         {"nothing at all", "", ',', {}},
         {"a BOM alone", "\xEF\xBB\xBF", ',', {}},
+        // Only the first mark is the file's; a second one is text.
+        {"a second BOM belongs to the first field",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a,b\n",
+         ',',
+         {{1, {QString(QChar(0xFEFF)) + QLatin1Char('a'), "b"}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +117,12 @@ TEST(CsvWriter, WhatItWritesReadsBackUnchanged)
     const CsvData data = readCsv(writeCsv(records));
     ASSERT_EQ(data.fault, CsvFault::None);
     expectRecords(data, {{1, records[0]}, {2, records[1]}, {4, records[2]}, {5, records[3]}});
+
+    // A field that starts with U+FEFF is quoted: first in the file its
+    // bytes would otherwise be taken for the byte-order mark.
+    const QString marked = QString(QChar(0xFEFF)) + QStringLiteral("x");
+    EXPECT_EQ(writeCsv({{marked, "y"}}), QByteArray("\"\xEF\xBB\xBFx\",y\n"));
+    expectRecords(readCsv(writeCsv({{marked, "y"}})), {{1, {marked, "y"}}});
 }
 
 }  // namespace
