@@ -45,10 +45,7 @@ QChar detectSeparator(const QString& text)
 
 bool validUtf8(QByteArrayView bytes)
 {
-    // One mark is taken away above; a second one belongs to the first field
-    // (the decoder would otherwise drop it too).
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     // The decoder works only when its result is turned into a string.
     const QString text = decoder.decode(bytes);
     return !decoder.hasError();
