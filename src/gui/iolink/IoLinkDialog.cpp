@@ -473,7 +473,11 @@ IOLinkSlaveTables IoLinkDialog::gridTables() const
 
 IOLinkSlaveTables IoLinkDialog::allTables() const
 {
-    IOLinkSlaveTables t = gridTables();
+    return withRowsBeyondWindow(gridTables());
+}
+
+IOLinkSlaveTables IoLinkDialog::withRowsBeyondWindow(IOLinkSlaveTables t) const
+{
     t.variables += m_rowsBeyondWindow.variables;
     t.input += m_rowsBeyondWindow.input;
     t.output += m_rowsBeyondWindow.output;
@@ -709,9 +713,13 @@ void IoLinkDialog::refreshFindings()
             m.color = color;
         m.messages << message;
     };
-    for (const IOLinkSlaveFailure& f : ioLinkSlaveCheck(gridTables(), checkLimits(), m_ctx.strings, false))
+    // The tables are read out of the grids once: the checks take the rows in
+    // the window, the rules and the map also those kept beyond it.
+    const IOLinkSlaveTables inWindow = gridTables();
+    const IOLinkSlaveTables all = withRowsBeyondWindow(inWindow);
+    for (const IOLinkSlaveFailure& f : ioLinkSlaveCheck(inWindow, checkLimits(), m_ctx.strings, false))
         add(f.table, f.row, f.column, kErrorMarkColor, f.message);
-    const QList<ProjectRules::Finding> findings = ProjectRules::check(allTables(), m_ctx.strings);
+    const QList<ProjectRules::Finding> findings = ProjectRules::check(all, m_ctx.strings);
     for (const ProjectRules::Finding& f : findings)
         add(f.table, f.row, f.column,
             f.severity == ProjectRules::Severity::Warning ? kWarningMarkColor : kErrorMarkColor, f.message);
@@ -724,7 +732,7 @@ void IoLinkDialog::refreshFindings()
             ->setCellMark(column, row, mark.color, mark.messages.join(QLatin1Char('\n')));
     }
     m_findingsList->setFindings(findings, m_ctx.strings);
-    m_mapView->setTables(allTables());
+    m_mapView->setTables(all);
 }
 
 void IoLinkDialog::copyCells()

@@ -90,6 +90,8 @@ private:
     // The grids with the rows the window cannot show after them: what the
     // rules see and what OK writes.
     IOLinkSlaveTables allTables() const;
+    // `t` with the rows the window cannot show after its own.
+    IOLinkSlaveTables withRowsBeyondWindow(IOLinkSlaveTables t) const;
     // The grid the row buttons act on.
     Grid* currentGrid() const;
     Grid* gridOf(IOLinkTable table) const;

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 // ---------------------------------------------------------------------------
 // GridModel
 // ---------------------------------------------------------------------------
@@ -64,7 +66,7 @@ QList<QStringList> GridModel::dataRows() const
         row.reserve(m_cols - 1);
         for (int c = 1; c < m_cols; ++c)
             row << m_cells[pos(c, r)];
-        out << row;
+        out << std::move(row);
     }
     return out;
 }
