@@ -350,9 +350,9 @@ void keepHeadingsWithWhatFollows(QTextDocument& doc, qreal pageHeight)
         QTextBlockFormat format;
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         QTextCursor(block).mergeBlockFormat(format);
-        // The layout that follows a new page break is only right when made
-        // anew from the top.
-        doc.markContentsDirty(0, doc.characterCount());
+        // Qt lays out what follows a new page break wrongly unless it is
+        // all laid out anew.
+        doc.markContentsDirty(block.position(), doc.characterCount() - block.position());
     }
 }
 
