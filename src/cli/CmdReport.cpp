@@ -13,8 +13,13 @@
 // a project, the format by the suffix, in the texts of the context.
 int cmdReport(const QStringList& args, const AppContext& ctx)
 {
-    if (args.size() != 2 || ReportBuilder::formatOf(args[1]) == ReportBuilder::Format::Unknown)
+    if (args.size() != 2)
         return usage();
+    if (ReportBuilder::formatOf(args[1]) == ReportBuilder::Format::Unknown) {
+        cliErr() << args[1] << ": a report is written as .pdf or .html\n";
+        cliErr().flush();
+        return 2;
+    }
     if (!Files::dirExists(args[0])) {
         cliErr() << args[0] << ": not a folder\n";
         cliErr().flush();

@@ -8,6 +8,24 @@
 
 #include <memory>
 
+#ifdef KELVAN_WITH_REPORT
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt's note that the session has no runtime folder (a bare terminal, a
+// script, root) says nothing about the report and would be the only line
+// on stderr of a call that worked.
+void withoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    qtHandler(type, context, message);
+}
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv)
 {
     std::unique_ptr<QCoreApplication> app;
@@ -17,6 +35,7 @@ int main(int argc, char** argv)
     if (argc > 1 && qstrcmp(argv[1], "report") == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        qtHandler = qInstallMessageHandler(withoutRuntimeFolderNote);
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
 #endif

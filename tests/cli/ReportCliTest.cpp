@@ -63,8 +63,12 @@ TEST_F(ReportCli, WrongCallsAndErrorsWriteNothing)
         {{}, 2, usage},
         {{project_}, 2, usage},
         {{project_, out, QStringLiteral("x")}, 2, usage},
-        {{project_, exe_.file(QStringLiteral("r.txt"))}, 2, usage},
-        {{project_, exe_.file(QStringLiteral("r"))}, 2, usage},
+        {{project_, exe_.file(QStringLiteral("r.txt"))},
+         2,
+         exe_.file(QStringLiteral("r.txt")) + QStringLiteral(": a report is written as .pdf or .html\n")},
+        {{project_, exe_.file(QStringLiteral("r"))},
+         2,
+         exe_.file(QStringLiteral("r")) + QStringLiteral(": a report is written as .pdf or .html\n")},
         {{missing, out}, 2, missing + QStringLiteral(": not a folder\n")},
         {{project_, noFolder}, 1, noFolder + QStringLiteral(": ")},
     };
@@ -88,7 +92,8 @@ TEST_F(ReportCli, WrongCallsAndErrorsWriteNothing)
 }
 
 // The real program makes its own GUI application for the report, offscreen
-// when no display is named.
+// when no display is named, and says nothing on stderr when it works, also
+// in a session without a runtime folder.
 TEST_F(ReportCli, RealProgramWorksWithoutADisplay)
 {
     const QString pdf = exe_.file(QStringLiteral("real.pdf"));
@@ -97,10 +102,13 @@ TEST_F(ReportCli, RealProgramWorksWithoutADisplay)
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KELVAN_BIN_DIR "/kelvan-cli"), {QStringLiteral("report"), project_, pdf});
     ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardError(), QByteArray());
+    EXPECT_EQ(p.readAllStandardOutput(), QFile::encodeName(pdf) + '\n');
     EXPECT_GE(pdfPages(pdf), 1);
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Setpoint")));
 }
