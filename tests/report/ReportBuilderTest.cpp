@@ -199,6 +199,8 @@ TEST_F(Report, NoHeadingIsLeftAtTheFootOfAPage)
         ReportBuilder::write(pdf_, collect(), strings);
         const QStringList pages = pdfText(pdf_).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         const QList<int> picturePages = pdfImagePages(pdf_);
+        // The picture is on one page only.
+        EXPECT_EQ(picturePages.size(), 1) << count << " variables";
         for (qsizetype page = 0; page < pages.size(); ++page) {
             SCOPED_TRACE(QStringLiteral("%1 variables, page %2").arg(count).arg(page + 1).toStdString());
             QStringList lines = pages[page].split(QLatin1Char('\n'));
