@@ -1,6 +1,7 @@
 #include "core/iolink/ProcessDataPacking.h"
 
 #include "core/Conversions.h"
+#include "core/iolink/CellReading.h"
 #include "core/iolink/IOLinkSlaveDocument.h"
 
 void packProcessData(QList<QStringList>& rows)
@@ -11,10 +12,9 @@ void packProcessData(QList<QStringList>& rows)
     for (QStringList& row : rows) {
         if (row.size() < kProcessDataAttrCount)
             continue;
-        // The one trimming rule of the program, as the checks, the writer and
-        // the project rules read these cells.
+        // Read as the checks, the writer and the project rules read them.
         const QString& length = row[PdLength];
-        if (trimLow(length).isEmpty() || trimLow(row[PdEnable]).toUpper() != QLatin1String("Y"))
+        if (Cells::blank(length) || !Cells::enabled(row[PdEnable]))
             continue;
         row[PdPosition] = QString::number(bits / 8);
         row[PdStartBit] = QString::number(bits % 8);
