@@ -1,6 +1,9 @@
 // CSV files of the IO-Link tables: any bytes. The reader either faults or
 // gives records that the writer writes and the reader reads back unchanged;
-// the import into each table never crashes.
+// the import into each table never crashes. The same bytes as clipboard
+// text: whatever lines of cells they give are written and read back the
+// same (a last line of one empty cell is written as nothing, as a
+// spreadsheet writes it).
 #include "FuzzSupport.h"
 #include "core/iolink/Csv.h"
 #include "core/iolink/TableCsv.h"
@@ -46,5 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (IOLinkTable table : {IOLinkTable::Variables, IOLinkTable::ProcessDataInput, IOLinkTable::ProcessDataOutput})
         (void)importTable(empty, table, bytes, CsvImportMode::Append, strings);
+
+    QList<QStringList> lines = readTabText(QString::fromUtf8(bytes));
+    const QList<QStringList> again = readTabText(writeTabText(lines));
+    if (!lines.isEmpty() && lines.last() == QStringList(QString()))
+        lines.removeLast();
+    if (again != lines)
+        std::abort();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/Grid.h"
+#include "core/iolink/Csv.h"
 #include "core/strings/StringTable.h"
 #include "gui/iolink/GridCellOperations.h"
 #include "gui/iolink/GridRowOperations.h"
@@ -199,30 +200,8 @@ TEST(GridCells, CopyGivesTheSelectedBlock)
     s.grid.setCell(2, 3, QStringLiteral("\"quoted\"\tand tab"));
     const QString copied = GridCells::copy(&s.grid);
     EXPECT_EQ(copied, QStringLiteral("Y\t\"two\nlines\"\t\t\n\t\"\"\"quoted\"\"\tand tab\"\t\t7"));
-    EXPECT_EQ(GridCells::splitCells(copied),
+    EXPECT_EQ(readTabText(copied),
               QList<QStringList>({{"Y", "two\nlines", "", ""}, {"", "\"quoted\"\tand tab", "", "7"}}));
-}
-
-TEST(GridCells, SplitCellsAsSpreadsheetsWriteThem)
-{
-    struct Case {
-        const char* text;
-        QList<QStringList> lines;
-    };
-    const Case cases[] = {
-        {"", {}},
-        {"\n", {{""}}},
-        {"a\tb\r\nc\r\n", {{"a", "b"}, {"c"}}},
-        {"a\rb\n\nc", {{"a"}, {"b"}, {""}, {"c"}}},
-        {"a\t", {{"a", ""}}},
-        {"\"x\ty\"\t\"\"\"q\"\"\"\n", {{"x\ty", "\"q\""}}},
-        {"\"\"\tz", {{"", "z"}}},
-        // Not closed before a tab or a line end: plain text, quotes and all.
-        {"\"5\" pipe\tb", {{"\"5\" pipe", "b"}}},
-        {"\"open\tb", {{"\"open", "b"}}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(GridCells::splitCells(QString::fromUtf8(c.text)), c.lines) << c.text;
 }
 
 TEST(GridCells, PastePlan)

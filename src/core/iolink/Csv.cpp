@@ -2,6 +2,9 @@
 
 #include <QStringDecoder>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 const QChar kQuote = QLatin1Char('"');
@@ -220,4 +223,91 @@ QByteArray writeCsv(const QList<QStringList>& records)
         out += QLatin1Char('\n');
     }
     return out.toUtf8();
+}
+
+namespace {
+
+bool isTabTextEnd(const QString& text, qsizetype i)
+{
+    return i == text.size() || text[i] == QLatin1Char('\t') || isBreakChar(text[i]);
+}
+
+// The quoted cell that starts at `from` (on its quote): its text and the
+// position behind the closing quote; none when it is not closed right
+// before a tab, a line end or the end of the text.
+std::optional<std::pair<QString, qsizetype>> quotedTabCell(const QString& text, qsizetype from)
+{
+    QString cell;
+    for (qsizetype i = from + 1; i < text.size(); ++i) {
+        if (text[i] != kQuote) {
+            cell += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == kQuote) {
+            cell += kQuote;
+            ++i;
+            continue;
+        }
+        if (isTabTextEnd(text, i + 1))
+            return std::pair {cell, i + 1};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QList<QStringList> readTabText(const QString& text)
+{
+    QList<QStringList> lines;
+    QStringList line;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        std::optional<std::pair<QString, qsizetype>> quoted;
+        if (text[i] == kQuote)
+            quoted = quotedTabCell(text, i);
+        if (quoted) {
+            line << quoted->first;
+            i = quoted->second;
+        } else {
+            const qsizetype start = i;
+            while (!isTabTextEnd(text, i))
+                ++i;
+            line << text.mid(start, i - start);
+        }
+        if (i == text.size())
+            break;
+        if (text[i] == QLatin1Char('\t')) {
+            ++i;
+            if (i == text.size())
+                line << QString();
+            continue;
+        }
+        i += breakAt(text, i);
+        lines << line;
+        line.clear();
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+QString writeTabText(const QList<QStringList>& lines)
+{
+    QStringList out;
+    for (const QStringList& cells : lines) {
+        QStringList written;
+        for (const QString& cell : cells) {
+            if (!cell.startsWith(kQuote) && !cell.contains(QLatin1Char('\t')) && !cell.contains(QLatin1Char('\n')) &&
+                !cell.contains(QLatin1Char('\r'))) {
+                written << cell;
+                continue;
+            }
+            QString doubled = cell;
+            doubled.replace(kQuote, QStringLiteral("\"\""));
+            written << kQuote + doubled + kQuote;
+        }
+        out << written.join(QLatin1Char('\t'));
+    }
+    return out.join(QLatin1Char('\n'));
 }

@@ -44,3 +44,16 @@ CsvData readCsv(const QByteArray& bytes);
 // record (LF: what our own files use, and every spreadsheet reads it). A
 // field is quoted only when it holds ',', '"', CR or LF.
 QByteArray writeCsv(const QList<QStringList>& records);
+
+// Tab-separated text as spreadsheets put blocks of cells on the clipboard.
+// Lines end with LF, CR-LF or a lone CR; a trailing line end closes the last
+// line (one empty cell copied from a spreadsheet is a line end alone). A cell
+// that starts with a quote is read as a quoted cell (tabs, line ends and
+// doubled quotes inside) when it is closed right before a tab, a line end or
+// the end; otherwise it is plain text, quotes and all. Any text is accepted.
+QList<QStringList> readTabText(const QString& text);
+
+// The cells back as tab-separated text, lines joined by LF with none after
+// the last. A cell holding a tab, a line end or a leading quote is quoted
+// ("a""b"), so that readTabText gives it back whole.
+QString writeTabText(const QList<QStringList>& lines);

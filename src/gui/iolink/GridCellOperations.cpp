@@ -1,109 +1,27 @@
 #include "gui/iolink/GridCellOperations.h"
 
 #include "core/Conversions.h"
+#include "core/iolink/Csv.h"
 #include "platform/ui/Grid.h"
 
 #include <QRect>
 #include <QStringList>
 
 #include <algorithm>
-#include <utility>
 
 namespace GridCells {
-
-namespace {
-
-QString quotedIfNeeded(const QString& cell)
-{
-    if (!cell.startsWith(QLatin1Char('"')) && !cell.contains(QLatin1Char('\t')) && !cell.contains(QLatin1Char('\n')) &&
-        !cell.contains(QLatin1Char('\r')))
-        return cell;
-    QString quoted = cell;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-bool isLineEnd(QChar c)
-{
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
-}
-
-// The quoted cell that starts at `from` (on its quote): its text and the
-// position behind the closing quote; none when it is not closed right
-// before a tab, a line end or the end of the text.
-std::optional<std::pair<QString, qsizetype>> quotedCell(const QString& text, qsizetype from)
-{
-    QString cell;
-    for (qsizetype i = from + 1; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('"')) {
-            cell += text[i];
-            continue;
-        }
-        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-            cell += QLatin1Char('"');
-            ++i;
-            continue;
-        }
-        if (i + 1 == text.size() || text[i + 1] == QLatin1Char('\t') || isLineEnd(text[i + 1]))
-            return std::pair {cell, i + 1};
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-QList<QStringList> splitCells(const QString& text)
-{
-    QList<QStringList> lines;
-    QStringList line;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        QString cell;
-        bool read = false;
-        if (text[i] == QLatin1Char('"')) {
-            if (auto quoted = quotedCell(text, i)) {
-                cell = quoted->first;
-                i = quoted->second;
-                read = true;
-            }
-        }
-        if (!read) {
-            const qsizetype start = i;
-            while (i < text.size() && text[i] != QLatin1Char('\t') && !isLineEnd(text[i]))
-                ++i;
-            cell = text.mid(start, i - start);
-        }
-        line << cell;
-        if (i == text.size())
-            break;
-        if (text[i] == QLatin1Char('\t')) {
-            ++i;
-            if (i == text.size())
-                line << QString();
-            continue;
-        }
-        // A line end: CR-LF counts as one.
-        i += (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ? 2 : 1;
-        lines << line;
-        line.clear();
-    }
-    if (!line.isEmpty())
-        lines << line;
-    return lines;
-}
 
 QString copy(const Grid* table)
 {
     const QRect block = table->selectedBlock();
-    QStringList lines;
+    QList<QStringList> lines;
     for (int r = block.top(); r <= block.bottom(); ++r) {
         QStringList cells;
         for (int c = block.left(); c <= block.right(); ++c)
-            cells << quotedIfNeeded(table->cell(c, r));
-        lines << cells.join(QLatin1Char('\t'));
+            cells << table->cell(c, r);
+        lines << cells;
     }
-    return lines.join(QLatin1Char('\n'));
+    return writeTabText(lines);
 }
 
 std::optional<QString> checkBoxValue(const QString& text)
@@ -146,7 +64,7 @@ std::optional<QString> cellValue(const Grid* table, int col, const QString& text
 PastePlan planPaste(const Grid* table, const QRect& block, const QString& text)
 {
     PastePlan plan;
-    const QList<QStringList> lines = splitCells(text);
+    const QList<QStringList> lines = readTabText(text);
     if (lines.isEmpty())
         return plan;
     qsizetype width = 0;

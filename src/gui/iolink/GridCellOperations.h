@@ -19,18 +19,9 @@ struct GridCellChange {
 // tab-separated text: one line a row, the cells of a line split by tabs.
 namespace GridCells {
 
-// The selected block (Grid::selectedBlock) as text: check boxes as Y or N,
-// computed cells as they are shown, no line end after the last row. A cell
-// holding a tab, a line end or a leading quote is quoted as spreadsheets do
-// ("a""b"), so that it comes back whole.
+// The selected block (Grid::selectedBlock) as tab-separated text
+// (writeTabText): check boxes as Y or N, computed cells as they are shown.
 QString copy(const Grid* table);
-
-// Tab-separated text split into lines of cells. CR-LF and lone CR line ends
-// are taken, a trailing line end closes the last line (one empty cell
-// copied from a spreadsheet is a line end alone). A cell that starts with a
-// quote is read as a quoted cell (tabs, line ends and doubled quotes inside)
-// when it is closed before a tab or a line end; otherwise it is plain text.
-QList<QStringList> splitCells(const QString& text);
 
 // What a paste would do, worked out before anything changes.
 struct PastePlan {
@@ -39,7 +30,7 @@ struct PastePlan {
     bool overwrites = false;        // a text or list cell that holds something changes
 };
 
-// Pasting `text` (splitCells) into the selected `block` (1-based columns
+// Pasting `text` (readTabText) into the selected `block` (1-based columns
 // and rows). As in a spreadsheet, a block of values that fits the selection
 // a whole number of times in both directions is repeated over it (one value
 // fills every selected cell); otherwise it is pasted once from the block's

@@ -125,4 +125,40 @@ TEST(CsvWriter, WhatItWritesReadsBackUnchanged)
     expectRecords(readCsv(writeCsv({{marked, "y"}})), {{1, {marked, "y"}}});
 }
 
+TEST(TabText, ReadAsSpreadsheetsWriteIt)
+{
+    struct Case {
+        const char* text;
+        QList<QStringList> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\n", {{""}}},
+        {"a\tb\r\nc\r\n", {{"a", "b"}, {"c"}}},
+        {"a\rb\n\nc", {{"a"}, {"b"}, {""}, {"c"}}},
+        {"a\t", {{"a", ""}}},
+        {"\"x\ty\"\t\"\"\"q\"\"\"\n", {{"x\ty", "\"q\""}}},
+        {"\"\"\tz", {{"", "z"}}},
+        // Not closed before a tab or a line end: plain text, quotes and all.
+        {"\"5\" pipe\tb", {{"\"5\" pipe", "b"}}},
+        {"\"open\tb", {{"\"open", "b"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readTabText(QString::fromUtf8(c.text)), c.lines) << c.text;
+}
+
+TEST(TabText, WhatItWritesReadsBackUnchanged)
+{
+    const QList<QStringList> lines = {
+        {"plain", "", "tab\there", "\"leading quote", "inner \" quote"},
+        {"two\nlines", "cr\r", "\"\"", ""},
+        {""},
+    };
+    EXPECT_EQ(writeTabText(lines), QStringLiteral("plain\t\t\"tab\there\"\t\"\"\"leading quote\"\tinner \" quote\n"
+                                                  "\"two\nlines\"\t\"cr\r\"\t\"\"\"\"\"\"\t\n"));
+    // The last line of one empty cell is written as nothing at all, which
+    // reads back as no line: a spreadsheet writes that cell as a line end.
+    EXPECT_EQ(readTabText(writeTabText(lines)), lines.mid(0, 2));
+}
+
 }  // namespace
