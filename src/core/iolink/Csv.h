@@ -9,6 +9,7 @@
 // Comma-separated text as spreadsheets write it. Our own small reader and
 // writer: Debian's only C CSV library is unmaintained since 2015 and
 // callback-based, and we need the line of each record for the messages.
+// Below them, the tab-separated text of the tables' clipboard.
 
 // One record of the file and the 1-based physical line it starts on.
 struct CsvRecord {
