@@ -46,12 +46,18 @@ endforeach()
 # Debian wants man pages compressed with gzip -9 and no time stamp (-n), so
 # that two builds give the same bytes.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-add_custom_command(OUTPUT ${_out}/kelvan-cli.1.gz
-                   COMMAND ${GZIP_PROGRAM} -9 -n -c ${_pkg}/kelvan-cli.1 > ${_out}/kelvan-cli.1.gz
-                   DEPENDS ${_pkg}/kelvan-cli.1
-                   COMMENT "Compressing the man page")
-add_custom_target(kelvan_man_page ALL DEPENDS ${_out}/kelvan-cli.1.gz)
-install(FILES ${_out}/kelvan-cli.1.gz DESTINATION share/man/man1)
+# The same for the changelog, which a native package keeps as changelog.gz.
+set(_compressed)
+foreach(_file kelvan.1 kelvan-cli.1 changelog)
+  add_custom_command(OUTPUT ${_out}/${_file}.gz
+                     COMMAND ${GZIP_PROGRAM} -9 -n -c ${_pkg}/${_file} > ${_out}/${_file}.gz
+                     DEPENDS ${_pkg}/${_file}
+                     COMMENT "Compressing ${_file}")
+  list(APPEND _compressed ${_out}/${_file}.gz)
+endforeach()
+add_custom_target(kelvan_compressed_docs ALL DEPENDS ${_compressed})
+install(FILES ${_out}/kelvan.1.gz ${_out}/kelvan-cli.1.gz DESTINATION share/man/man1)
+install(FILES ${_out}/changelog.gz DESTINATION share/doc/kelvan)
 
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE _arch OUTPUT_STRIP_TRAILING_WHITESPACE
                 COMMAND_ERROR_IS_FATAL ANY)

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6network6 libqt6widgets6 libqt6test6 qt6-svg-dev
   poppler-utils
-  dpkg-dev fakeroot file desktop-file-utils appstream
+  dpkg-dev fakeroot file desktop-file-utils appstream lintian
   libgl-dev libegl-dev libvulkan-dev
   libpugixml-dev
   libzip-dev zipcmp zipmerge ziptool zlib1g-dev

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/package.sh built: its name, its
 # fields, the exact list of files, the shipped files byte for byte against the
-# sources, the desktop entry and metainfo against their validators, and that
-# the extracted kelvan-cli runs. A missing package is a failure, not a skip.
+# sources, the desktop entry and metainfo against their validators, the
+# package against lintian, and that the extracted kelvan-cli runs. A missing
+# package is a failure, not a skip.
 # Usage: check-package.sh [PACKAGE]   (default: build-package/kelvan_<version>_<arch>.deb)
 set -uo pipefail
 export LC_ALL=C
@@ -60,12 +61,22 @@ same "$here/packaging/example.talvex.Kelvan.desktop" "$tmp/usr/share/application
 same "$here/packaging/copyright" "$tmp/usr/share/doc/kelvan/copyright"
 same "$here/packaging/example.talvex.Kelvan.metainfo.xml" "$tmp/usr/share/metainfo/example.talvex.Kelvan.metainfo.xml"
 zcat "$tmp/usr/share/man/man1/kelvan-cli.1.gz" | cmp -s "$here/packaging/kelvan-cli.1" - || fail "man page differs"
+zcat "$tmp/usr/share/man/man1/kelvan.1.gz" | cmp -s "$here/packaging/kelvan.1" - || fail "kelvan man page differs"
+zcat "$tmp/usr/share/doc/kelvan/changelog.gz" | cmp -s "$here/packaging/changelog" - || fail "changelog differs"
+# The changelog's newest entry is this version.
+[[ "$(head -n 1 "$here/packaging/changelog")" == "kelvan ($version) "* ]] || fail "changelog does not start with $version"
 
 [[ "$(readlink "$tmp/usr/bin/kelvan")" == ../lib/kelvan/Kelvan_IOLink_Slave ]] || fail "usr/bin/kelvan link"
 [[ "$(readlink "$tmp/usr/bin/kelvan-cli")" == ../lib/kelvan/kelvan-cli ]] || fail "usr/bin/kelvan-cli link"
 
 desktop-file-validate "$tmp/usr/share/applications/example.talvex.Kelvan.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$tmp/usr/share/metainfo/example.talvex.Kelvan.metainfo.xml" >&2 || fail "metainfo"
+# Debian's own package checker: no error and no warning.
+lintian_out="$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges')"
+if grep -qE '^[EW]: ' <<<"$lintian_out"; then
+  echo "$lintian_out" >&2
+  fail "lintian"
+fi
 
 # The extracted programs run (system libraries), directly and through the link.
 for cli in "$lib/kelvan-cli" "$tmp/usr/bin/kelvan-cli"; do
