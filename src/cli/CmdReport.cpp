@@ -9,6 +9,13 @@
 #include <QDate>
 #include <QGuiApplication>
 
+namespace {
+
+// "a report is written as a .pdf or a .html file"
+constexpr int kNotReportFile = 2185;
+
+}  // namespace
+
 // kelvan-cli report PROJECT_DIR OUT.pdf|OUT.html: the commissioning report of
 // a project, the format by the suffix, in the texts of the context.
 int cmdReport(const QStringList& args, const AppContext& ctx)
@@ -16,7 +23,8 @@ int cmdReport(const QStringList& args, const AppContext& ctx)
     if (args.size() != 2)
         return usage();
     if (ReportBuilder::formatOf(args[1]) == ReportBuilder::Format::Unknown) {
-        cliErr() << args[1] << ": a report is written as .pdf or .html\n";
+        // The same words as the window's, in the language in use.
+        cliErr() << args[1] << ": " << ctx.strings.text(kNotReportFile) << "\n";
         cliErr().flush();
         return 2;
     }

@@ -65,10 +65,10 @@ TEST_F(ReportCli, WrongCallsAndErrorsWriteNothing)
         {{project_, out, QStringLiteral("x")}, 2, usage},
         {{project_, exe_.file(QStringLiteral("r.txt"))},
          2,
-         exe_.file(QStringLiteral("r.txt")) + QStringLiteral(": a report is written as .pdf or .html\n")},
+         exe_.file(QStringLiteral("r.txt")) + QStringLiteral(": a report is written as a .pdf or a .html file\n")},
         {{project_, exe_.file(QStringLiteral("r"))},
          2,
-         exe_.file(QStringLiteral("r")) + QStringLiteral(": a report is written as .pdf or .html\n")},
+         exe_.file(QStringLiteral("r")) + QStringLiteral(": a report is written as a .pdf or a .html file\n")},
         {{missing, out}, 2, missing + QStringLiteral(": not a folder\n")},
         {{project_, noFolder}, 1, noFolder + QStringLiteral(": ")},
     };
