@@ -255,11 +255,9 @@ private:
     void add(Severity severity, Table table, int row, int attr, int entry, const QStringList& texts,
              std::initializer_list<qint64> numbers)
     {
-        const int tableEntry = table == Table::Variables          ? kVariablesName
-                               : table == Table::ProcessDataInput ? kInputName
-                                                                  : kOutputName;
-        const QString place = row > 0 ? formatMessage(m_strings.text(kRowPlace), {m_strings.text(tableEntry)}, {row})
-                                      : formatMessage(m_strings.text(kTablePlace), {m_strings.text(tableEntry)}, {});
+        const QString name = tableName(table, m_strings);
+        const QString place = row > 0 ? formatMessage(m_strings.text(kRowPlace), {name}, {row})
+                                      : formatMessage(m_strings.text(kTablePlace), {name}, {});
         Finding f;
         f.severity = severity;
         f.table = table;
@@ -319,6 +317,19 @@ QList<Finding> ofSeverity(const QList<Finding>& findings, Severity severity)
         if (f.severity == severity)
             out << f;
     return out;
+}
+
+QString tableName(IOLinkTable table, const StringTable& strings)
+{
+    switch (table) {
+    case IOLinkTable::Variables:
+        return strings.text(kVariablesName);
+    case IOLinkTable::ProcessDataInput:
+        return strings.text(kInputName);
+    case IOLinkTable::ProcessDataOutput:
+        break;
+    }
+    return strings.text(kOutputName);
 }
 
 QString severityText(Severity severity, const StringTable& strings)

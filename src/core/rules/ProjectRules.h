@@ -50,6 +50,10 @@ QList<Finding> ofSeverity(const QList<Finding>& findings, Severity severity);
 // "Error", "IODD error" or "Warning" in the table's language.
 QString severityText(Severity severity, const StringTable& strings);
 
+// "Variables", "Process Data Input" or "Process Data Output" as the
+// findings name the tables, in the table's language.
+QString tableName(IOLinkTable table, const StringTable& strings);
+
 // Replaces each "%s" of a message, in order, by the next text and each "%d"
 // by the next number. Other "%" sequences, and placeholders beyond the
 // values given, stay as they are: a translated text cannot break the call.

@@ -22,10 +22,6 @@ constexpr int kSaveTitle = 1927;
 constexpr int kSaveFilter = 1928;
 constexpr int kWrongSuffix = 1929;
 constexpr int kToolTip = 1930;
-// The names of the three tables, shared with the project rules' messages.
-constexpr int kVariablesName = 1853;
-constexpr int kInputName = 1854;
-constexpr int kOutputName = 1855;
 
 QString bitText(qint64 bit)
 {
@@ -91,12 +87,10 @@ QString AreaMapView::toolTipAt(const QPoint& point) const
     const AreaItem* item = itemAt(point);
     if (!item)
         return {};
-    const int tableName = item->table == IOLinkTable::Variables          ? kVariablesName
-                          : item->table == IOLinkTable::ProcessDataInput ? kInputName
-                                                                         : kOutputName;
-    return ProjectRules::formatMessage(
-        m_ctx.text(kToolTip), {item->name, m_ctx.text(tableName), bitText(item->firstBit), bitText(item->lastBit())},
-        {item->row});
+    return ProjectRules::formatMessage(m_ctx.text(kToolTip),
+                                       {item->name, ProjectRules::tableName(item->table, m_ctx.strings),
+                                        bitText(item->firstBit), bitText(item->lastBit())},
+                                       {item->row});
 }
 
 bool AreaMapView::eventFilter(QObject* watched, QEvent* event)
