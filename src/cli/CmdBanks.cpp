@@ -30,13 +30,7 @@ bool openProjectDir(const QString& dir, Project& project)
     return true;
 }
 
-quint32 get32(const QByteArray& b, int off)
-{
-    quint32 v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<quint8>(b[off + i]);
-    return v;
-}
+using BankCompiler::stored32;
 
 quint16 get16(const QByteArray& b, int off)
 {
@@ -72,22 +66,22 @@ QString zeroEnded(const QByteArray& b, int off, int size)
 bool isBank1(const QByteArray& b)
 {
     return b.size() == BankCompiler::kBank1Size &&
-           get32(b, BankCompiler::kOffBank2Address) == BankCompiler::kBank2DeviceAddress;
+           stored32(b, BankCompiler::kOffBank2Address) == BankCompiler::kBank2DeviceAddress;
 }
 
 bool isBank2(const QByteArray& b)
 {
     if (b.size() < BankCompiler::kBank2HeaderSize)
         return false;
-    const quint32 n = get32(b, 4);
-    return get32(b, 12) == BankCompiler::kBank2DeviceAddress + BankCompiler::kBank2HeaderSize &&
+    const quint32 n = stored32(b, 4);
+    return stored32(b, 12) == BankCompiler::kBank2DeviceAddress + BankCompiler::kBank2HeaderSize &&
            static_cast<qint64>(b.size()) == BankCompiler::kBank2HeaderSize + qint64(BankCompiler::kParRecordSize) * n;
 }
 
 int inspectBank1(const QString& path, const QByteArray& b)
 {
     QTextStream& o = cliOut();
-    const quint32 stored = get32(b, BankCompiler::kOffChecksum);
+    const quint32 stored = stored32(b, BankCompiler::kOffChecksum);
     const quint32 sum = BankCompiler::bank1Checksum(b);
     o << path << ": bank 1, general parameters, " << b.size() << " bytes\n";
     o << "ip_address: " << dotted(b, BankCompiler::kOffIpAddress) << "\n";
@@ -98,9 +92,9 @@ int inspectBank1(const QString& path, const QByteArray& b)
     o << "device_name: \"" << zeroEnded(b, BankCompiler::kOffDeviceName, 32) << "\"\n";
     o << "net_flags: " << get16(b, BankCompiler::kOffNetFlags) << " (DHCP "
       << ((get16(b, BankCompiler::kOffNetFlags) & 1) ? "on" : "off") << ")\n";
-    o << "eip_input_bytes: " << get32(b, BankCompiler::kOffEipInput) << "\n";
-    o << "eip_output_bytes: " << get32(b, BankCompiler::kOffEipOutput) << "\n";
-    o << "bank2_address: " << hex(get32(b, BankCompiler::kOffBank2Address)) << "\n";
+    o << "eip_input_bytes: " << stored32(b, BankCompiler::kOffEipInput) << "\n";
+    o << "eip_output_bytes: " << stored32(b, BankCompiler::kOffEipOutput) << "\n";
+    o << "bank2_address: " << hex(stored32(b, BankCompiler::kOffBank2Address)) << "\n";
     o << "version: \"" << zeroEnded(b, BankCompiler::kOffVersion, 8) << "\"\n";
     o << "checksum: " << stored << " (" << hex(stored) << "), " << (stored == sum ? "ok" : "BAD") << "\n";
     o.flush();
@@ -112,23 +106,23 @@ int inspectBank1(const QString& path, const QByteArray& b)
 int inspectBank2(const QString& path, const QByteArray& b)
 {
     QTextStream& o = cliOut();
-    const quint32 n = get32(b, 4);
+    const quint32 n = stored32(b, 4);
     o << path << ": bank 2, IO-Link device, " << b.size() << " bytes (28 + 20 x " << n << ")\n";
     o << "com: " << get8(b, 0) << "\n";
     o << "min_cycle_time: " << hex(get8(b, 1)) << "\n";
     o << "n_par: " << n << "\n";
-    o << "n_events: " << get32(b, 8) << "\n";
-    o << "add_parameters: " << hex(get32(b, 12)) << "\n";
-    o << "add_event: " << get32(b, 16) << "\n";
-    o << "pd_in_bit_length: " << get32(b, 20) << "\n";
-    o << "pd_out_bit_length: " << get32(b, 24) << "\n";
+    o << "n_events: " << stored32(b, 8) << "\n";
+    o << "add_parameters: " << hex(stored32(b, 12)) << "\n";
+    o << "add_event: " << stored32(b, 16) << "\n";
+    o << "pd_in_bit_length: " << stored32(b, 20) << "\n";
+    o << "pd_out_bit_length: " << stored32(b, 24) << "\n";
     for (quint32 i = 0; i < n; ++i) {
         const int r = BankCompiler::kBank2HeaderSize + BankCompiler::kParRecordSize * static_cast<int>(i);
         const quint8 access = get8(b, r + 3);
         const QString accessText = BankCompiler::accessText(access);
         o << "variable " << (i + 1) << ": index " << get16(b, r) << ", subindex " << get8(b, r + 2) << ", access "
           << access << " (" << (accessText.isEmpty() ? QStringLiteral("unknown") : accessText) << "), bit_length "
-          << get32(b, r + 12) << ", default_value " << static_cast<qint32>(get32(b, r + 16)) << ", position_read "
+          << stored32(b, r + 12) << ", default_value " << static_cast<qint32>(stored32(b, r + 16)) << ", position_read "
           << get16(b, r + 8) << ", bit_address_read " << get8(b, r + 5) << ", position_write " << get16(b, r + 10)
           << ", bit_address_write " << get8(b, r + 4) << "\n";
     }

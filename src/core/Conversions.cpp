@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include <zlib.h>
+
 std::optional<qint64> parseInteger(const QString& text)
 {
     qsizetype i = 0;
@@ -52,6 +54,13 @@ std::optional<qint64> parseInteger(const QString& text)
             return std::nullopt;
     }
     return negative ? -value : value;
+}
+
+quint32 crc32Of(const QByteArray& bytes)
+{
+    uLong crc = crc32_z(0L, Z_NULL, 0);
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<z_size_t>(bytes.size()));
+    return static_cast<quint32>(crc);
 }
 
 int strToIntDef(const QString& text, int def)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,8 @@ std::optional<qint64> parseInteger(const QString& text);
 // The same, giving `def` when the text is not an integer (or does not fit 32
 // bits).
 int strToIntDef(const QString& text, int def);
+// CRC-32 (IEEE 802.3, as zip and zlib compute it) of the bytes.
+quint32 crc32Of(const QByteArray& bytes);
 
 // Trimming as the platform's text functions do it: every character with a
 // code up to 32 (blanks and control characters) at either end.

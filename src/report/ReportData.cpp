@@ -11,24 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <zlib.h>
-
 namespace {
-
-quint32 crc32Of(const QByteArray& bytes)
-{
-    uLong crc = crc32_z(0L, Z_NULL, 0);
-    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<z_size_t>(bytes.size()));
-    return static_cast<quint32>(crc);
-}
-
-quint32 stored32(const QByteArray& b, int off)
-{
-    quint32 v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<quint8>(b[off + i]);
-    return v;
-}
 
 std::optional<ReportBank> bankFile(const QString& path, bool carriesChecksum)
 {
@@ -41,7 +24,7 @@ std::optional<ReportBank> bankFile(const QString& path, bool carriesChecksum)
     bank.crc32 = crc32Of(bytes);
     // Only a whole bank 1 image has its checksum at the fixed place.
     if (carriesChecksum && bytes.size() == BankCompiler::kBank1Size) {
-        bank.ownChecksum = stored32(bytes, BankCompiler::kOffChecksum);
+        bank.ownChecksum = BankCompiler::stored32(bytes, BankCompiler::kOffChecksum);
         bank.ownChecksumOk = *bank.ownChecksum == BankCompiler::bank1Checksum(bytes);
     }
     return bank;

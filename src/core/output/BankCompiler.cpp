@@ -234,6 +234,14 @@ QByteArray encodeBank1(GeneralParameters& g)
     return b;
 }
 
+quint32 stored32(const QByteArray& image, int offset)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<quint8>(image[offset + i]);
+    return v;
+}
+
 quint32 bank1Checksum(const QByteArray& image)
 {
     quint32 sum = 0;

@@ -105,6 +105,9 @@ QByteArray encodeBank1(GeneralParameters& general);
 QByteArray encodeBank2(const IoLinkDeviceRecord& device);
 // Byte sum of bytes 0x000..0x7FB of a bank 1 image, modulo 2^32.
 quint32 bank1Checksum(const QByteArray& image);
+// The 32-bit value at `offset`, as the images store it (least significant
+// byte first); the offset and the three bytes after it must lie in `image`.
+quint32 stored32(const QByteArray& image, int offset);
 
 // The two image files of a project.
 QString bank1Path(const QString& projectDir);

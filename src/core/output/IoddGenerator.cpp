@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <zlib.h>
 
 namespace {
 
@@ -341,9 +340,7 @@ QString ioddEscape(const QString& text)
 
 quint32 ioddCrc(const QByteArray& bytes)
 {
-    uLong crc = crc32_z(0L, Z_NULL, 0);
-    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<z_size_t>(bytes.size()));
-    return static_cast<quint32>(crc);
+    return crc32Of(bytes);
 }
 
 QByteArray composeIodd(const IoddProject& pr, const QDate& date, const QString& crc)
